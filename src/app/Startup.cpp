@@ -1,0 +1,7 @@
+#include "Startup.h"
+#include <QApplication>
+int Main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return 0;
+}
