@@ -1,0 +1,186 @@
+#include "printing/Report.h"
+
+#include "platform/NumberFormat.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcReport, "velt.report")
+
+Report::Report(ReportLayout design) : design_(std::move(design)) {}
+
+Report::~Report() = default;
+
+ReportControl& Report::control(const QString& name)
+{
+    if (ReportControl* c = work_.find(name)) return *c;
+    qCWarning(lcReport) << "the layout has no control" << name;
+    scratch_ = ReportControl{};
+    return scratch_;
+}
+
+ReportDocument Report::run(const QList<ReportRecord>& records)
+{
+    work_ = design_;
+    pageNumber_ = 0;
+    stopped_ = false;
+    newPageRequested_ = false;
+    eof_ = records.isEmpty();
+
+    reportStart();
+
+    ReportDocument doc;
+    doc.paper = work_.page.paper;
+    doc.orientation = work_.page.orientation;
+    const QSizeF paper = doc.paperTwips();
+    paperHeight_ = paper.height();
+    // The shift moves the drawing, never the paging; beyond the paper's edge
+    // nothing more would show, so the origin is held there (any value, no overflow).
+    const auto held = [](double margin, double shift, double limit) {
+        return std::clamp(margin + (std::isnan(shift) ? 0.0 : shift), -limit, limit);
+    };
+    doc.origin = QPointF(held(work_.page.margins.left(), work_.page.shift.x(), paper.width()),
+                         held(work_.page.margins.top(), work_.page.shift.y(), paper.height()));
+
+    startPage();
+    int onPage = 0;
+    for (qsizetype i = 0; !stopped_; ++i) {
+        eof_ = i >= records.size();
+        bind(eof_ ? nullptr : &records[i]);
+        newPageRequested_ = false;
+        detailFormat();
+        if (stopped_) break;
+        if (onPage > 0 && (newPageRequested_ || onPage >= rowsThatFit())) {
+            // The records are used up: no page of empty rows alone.
+            if (eof_) break;
+            finishPage(doc);
+            startPage();
+            onPage = 0;
+        }
+        detailBeforePrint();
+        if (stopped_) break;
+        print(work_.detail, work_.pageHeader.height + onPage * work_.detail.height);
+        ++onPage;
+    }
+    finishPage(doc);
+    return doc;
+}
+
+void Report::startPage()
+{
+    ++pageNumber_;
+    page_ = ReportPage{};
+    pageHeaderFormat();
+    print(work_.pageHeader, 0);
+}
+
+void Report::finishPage(ReportDocument& doc)
+{
+    pageFooterFormat();
+    const ReportPageSetup& s = work_.page;
+    print(work_.pageFooter, paperHeight_ - s.margins.top() - s.margins.bottom() - work_.pageFooter.height);
+    doc.pages.append(std::move(page_));
+    page_ = ReportPage{};
+}
+
+int Report::rowsThatFit() const
+{
+    const ReportPageSetup& s = work_.page;
+    const double room = paperHeight_ - s.margins.top() - s.margins.bottom() - work_.pageHeader.height -
+                        work_.pageFooter.height;
+    const double row = std::max(1.0, work_.detail.height);
+    const double n = std::floor(room / row);
+    return n >= 1 ? static_cast<int>(std::min(n, 1.0e6)) : 1;
+}
+
+void Report::bind(const ReportRecord* record)
+{
+    for (ReportControl& c : work_.detail.controls) {
+        if (c.dataField.isEmpty()) continue;
+        c.dataValue = record ? record->value(c.dataField) : QVariant();
+        c.text = ReportFormat::apply(c.dataValue, c.format);
+    }
+}
+
+void Report::print(const ReportSection& section, double top)
+{
+    for (const ReportControl& c : section.controls) {
+        if (!c.visible) continue;
+        switch (c.kind) {
+        case ReportControlKind::Label:
+        case ReportControlKind::Field: {
+            const QString text = c.pageNumber ? QString::number(pageNumber_) : c.text;
+            if (text.isEmpty()) break;
+            const QRectF box = c.rect.translated(0, top);
+            page_.ops.append(ReportTextOp{c.name, box, text, c.font, c.colour, c.alignment,
+                                          ReportText::layout(text, c.font, box.size(), c.alignment, c.wrap)});
+            break;
+        }
+        case ReportControlKind::Line:
+            page_.ops.append(ReportLineOp{c.name, c.line.translated(0, top), c.colour,
+                                          c.lineWeight * ReportUnits::kTwipsPerLineWeight});
+            break;
+        case ReportControlKind::Frame:
+        case ReportControlKind::RoundedFrame: {
+            const QRectF box = c.rect.translated(0, top);
+            const double radius =
+                c.kind == ReportControlKind::RoundedFrame ? std::min({100.0, box.width() / 4, box.height() / 4}) : 0;
+            page_.ops.append(ReportFrameOp{c.name, box, c.colour, c.lineWeight * ReportUnits::kTwipsPerLineWeight,
+                                           radius});
+            break;
+        }
+        }
+    }
+}
+
+namespace ReportFormat {
+
+QString number(const Currency& value, const QString& format)
+{
+    const int dot = format.indexOf(QLatin1Char('.'));
+    const int decimals = NumberFormat::decimalsOf(format);
+    const QString s = value.toString(decimals, format.contains(QLatin1Char(',')));
+    const QString wholePattern = dot >= 0 ? format.left(dot) : format;
+    if (wholePattern.contains(QLatin1Char('0'))) return s;
+    // No digit is required before the point: a whole part of 0 prints none.
+    const bool negative = s.startsWith(QLatin1Char('-'));
+    const QString body = negative ? s.mid(1) : s;
+    if (body != QLatin1String("0") && !body.startsWith(QLatin1String("0."))) return s;
+    if (decimals == 0) return {};
+    return (negative ? QStringLiteral("-") : QString()) + body.mid(1);
+}
+
+std::optional<Currency> toCurrency(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<Currency>()) return value.value<Currency>();
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return Currency::fromWhole(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Currency::fromDouble(value.toDouble());
+    case QMetaType::Bool:
+        return Currency::fromWhole(value.toBool() ? -1 : 0);
+    default:
+        return Currency::parse(value.toString());
+    }
+}
+
+QString apply(const QVariant& value, const QString& format)
+{
+    if (!value.isValid() || value.isNull()) return {};
+    if (value.metaType().id() == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    const bool isText = value.metaType().id() == QMetaType::QString;
+    if (!format.isEmpty() || !isText) {
+        if (const auto c = toCurrency(value)) return format.isEmpty() ? c->toPlainString() : number(*c, format);
+    }
+    return value.toString();
+}
+
+}  // namespace ReportFormat
