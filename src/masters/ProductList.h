@@ -1,0 +1,54 @@
+#pragma once
+// The product list of the product window: w商品マスタ of the work database,
+// filled from 商品マスタ by the search bar's filters and written back by its
+// 登録 and 削除. Plain rules without the window.
+
+#include <QString>
+
+class Database;
+
+// Columns of w商品マスタ and of the product grid.
+namespace ProductColumn {
+constexpr int チェック = 0;
+constexpr int 品名 = 1;
+constexpr int 商品区分 = 2;
+constexpr int 入数 = 3;
+constexpr int 単位 = 4;
+constexpr int 単価 = 5;
+constexpr int 非課税 = 6;
+constexpr int ふりがな = 7;
+}  // namespace ProductColumn
+
+// The search bar: each text as typed, empty for no filter. 品名 and かな
+// match anywhere inside the name or the reading, literally (no character is
+// a wildcard); 商品区分 must match exactly. All given filters apply together.
+struct ProductFilter {
+    QString 品名;
+    QString かな;
+    QString 商品区分;
+};
+
+// Replaces the list by the products of 商品マスタ that pass the filter,
+// unticked, ordered by 品名 then ふりがな when order (the 商品表示順 setting)
+// is "品名順", otherwise by ふりがな then 品名 (Null first). False, with the
+// database's words in error and the list as it was, when it failed.
+bool FillProductList(Database& data, Database& work, const ProductFilter& filter, const QString& order,
+                     QString* error = nullptr);
+
+// Writes every listed product into 商品マスタ by 品名 (edits the first row of
+// that name or adds one; all seven fields; a name listed twice ends with the
+// later row's values). Rows without a name (empty or only blanks) are passed
+// over; products not in the list stay as they are. One transaction: false,
+// with the database's words in error and 商品マスタ as it was, when any write
+// failed.
+bool SaveProductList(Database& data, Database& work, QString* error = nullptr);
+
+// Deletes the ticked products from 商品マスタ by 品名 (one transaction), then
+// their rows from the list. Nothing ticked: nothing happens. False, with the
+// database's words in error, when the deletion failed: then nothing was
+// deleted and the list keeps its rows and ticks.
+bool DeleteTickedProducts(Database& data, Database& work, QString* error = nullptr);
+
+// A LIKE pattern (with ESCAPE '\') that finds text anywhere, every character
+// taken literally.
+QString ContainsPattern(const QString& text);
