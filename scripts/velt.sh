@@ -22,6 +22,7 @@ packages=(
   poppler-utils
   binutils
   qt6-translations-l10n
+  libcups2-dev
 )
 # Test-only: a real print queue (a CUPS scheduler with a PDF printer), and
 # mdbtools' command-line tools (mdb-tables, mdb-export), which check the tests'

@@ -45,7 +45,7 @@ PrnData見積書 PrintDataFrom(const ShownQuotation& shown, bool withDate)
 }
 
 PrintHandOver::PrintHandOver(Session& session, const QuotationPort& quotation, QWidget* owner)
-    : session_(session), quotation_(quotation), qtOutput_(owner)
+    : session_(session), quotation_(quotation), qtOutput_(owner, &session.messages())
 {
 }
 

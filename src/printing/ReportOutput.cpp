@@ -1,5 +1,7 @@
 #include "printing/ReportOutput.h"
 
+#include "app/MessageCatalog.h"
+#include "printing/PrintQueue.h"
 #include "printing/ReportRender.h"
 
 #include <QGuiApplication>
@@ -36,7 +38,38 @@ void sizeToScreen(QPrintPreviewDialog& dialog, const ReportDocument& doc, QWidge
                 available.y() + std::max(0, (available.height() - height) / 2 - 20));
 }
 
+// Prints the pages on the printer the user chose. A CUPS queue that does not
+// accept jobs gets nothing, and a job CUPS refuses is told: both in a box
+// naming the queue, so that nobody waits at a printer for a print that
+// never comes.
+bool printOnQueue(const ReportDocument& doc, QPrinter& printer, const MessageCatalog& messages)
+{
+    const PrintQueue::Job job(printer);
+    const auto tell = [&messages](const PrintQueue::Refusal& refusal) { messages.ShowFailure(refusal.what, refusal.why); };
+    if (const auto refused = job.refusal()) {
+        tell(*refused);
+        return false;
+    }
+    if (!ReportRender::print(doc, printer)) return false;
+    if (const auto refused = job.jobRefusal()) {
+        tell(*refused);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+QtReportOutput::QtReportOutput(QWidget* owner, const MessageCatalog* messages)
+    : owner_(owner),
+      // A catalogue lent by the caller is not owned: it outlives this output
+      // and its previews (the session's does).
+      messages_(messages ? std::shared_ptr<const MessageCatalog>(std::shared_ptr<void>(), messages)
+                         : std::make_shared<const MessageCatalog>())
+{
+}
+
+QtReportOutput::~QtReportOutput() = default;
 
 bool QtPrintDialog::choose(QPrinter& printer, int pageCount, QWidget* owner)
 {
@@ -49,7 +82,9 @@ void QtReportOutput::preview(std::shared_ptr<const ReportDocument> pages, const 
 {
     previews_.removeAll(nullptr);
     const ReportDocument& doc = *pages;
-    QPrintPreviewDialog* dialog = ReportRender::showPreview(std::move(pages), owner_, title);
+    QPrintPreviewDialog* dialog = ReportRender::showPreview(
+        std::move(pages), owner_, title,
+        [messages = messages_](const ReportDocument& built, QPrinter& printer) { printOnQueue(built, printer, *messages); });
     sizeToScreen(*dialog, doc, owner_);
     previews_.append(dialog);
 }
@@ -68,5 +103,5 @@ bool QtReportOutput::print(std::shared_ptr<const ReportDocument> pages)
     ReportRender::setUpPrinter(printer, *pages);
     PrintDialog& dialog = dialog_ ? *dialog_ : qtDialog_;
     if (!dialog.choose(printer, int(pages->pages.size()), owner_)) return false;
-    return ReportRender::print(*pages, printer);
+    return printOnQueue(*pages, printer, *messages_);
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <memory>
 
+class MessageCatalog;
 class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
@@ -21,7 +22,8 @@ public:
     // runs after it.
     virtual void preview(std::shared_ptr<const ReportDocument> pages, const QString& title) = 0;
     // Asks the user for the printer, then prints the pages. False when the
-    // user cancelled or the printer could not be printed on.
+    // user cancelled, the printer could not be printed on or its print queue
+    // refused the pages.
     virtual bool print(std::shared_ptr<const ReportDocument> pages) = 0;
 };
 
@@ -45,9 +47,14 @@ public:
 // Qt's print preview (non-modal, owned by `owner`, closed with it) and the
 // print dialog. The preview opens on most of the screen's height with the
 // whole page in view and its whole toolbar shown.
+// A print on a CUPS queue, from the print dialog or the preview's print
+// button, is sent only when the queue accepts jobs; a queue that does not,
+// and a job CUPS refuses, are told in a box of `messages` (nullptr: real
+// boxes) naming the queue.
 class QtReportOutput : public ReportOutput {
 public:
-    explicit QtReportOutput(QWidget* owner = nullptr) : owner_(owner) {}
+    explicit QtReportOutput(QWidget* owner = nullptr, const MessageCatalog* messages = nullptr);
+    ~QtReportOutput() override;
     void preview(std::shared_ptr<const ReportDocument> pages, const QString& title) override;
     bool print(std::shared_ptr<const ReportDocument> pages) override;
     // Closes the preview windows still open (with the main window).
@@ -60,4 +67,6 @@ private:
     QList<QPointer<QPrintPreviewDialog>> previews_;
     QtPrintDialog qtDialog_;
     PrintDialog* dialog_ = nullptr;
+    // Shared with the preview windows, which may outlive this output.
+    std::shared_ptr<const MessageCatalog> messages_;
 };

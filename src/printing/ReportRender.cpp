@@ -137,16 +137,23 @@ bool print(const ReportDocument& doc, QPrinter& printer)
     return painter.end();
 }
 
-QPrintPreviewDialog* showPreview(std::shared_ptr<const ReportDocument> doc, QWidget* parent, const QString& title)
+QPrintPreviewDialog* showPreview(std::shared_ptr<const ReportDocument> doc, QWidget* parent, const QString& title,
+                                 PrintPages printPages)
 {
     auto* dialog = new QPrintPreviewDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::NonModal);
     if (!title.isEmpty()) dialog->setWindowTitle(title);
     setUpPrinter(*dialog->printer(), *doc);
-    // The dialog keeps its own share of the pages.
+    // The dialog keeps its own share of the pages. It asks for them both to
+    // show them (its printer then records pictures) and to print them.
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [doc](QPrinter* printer) { print(*doc, *printer); });
+                     [doc, printPages = std::move(printPages)](QPrinter* printer) {
+                         const QPaintEngine* engine = printer->paintEngine();
+                         const bool shown = engine && engine->type() == QPaintEngine::Picture;
+                         if (printPages && !shown) printPages(*doc, *printer);
+                         else print(*doc, *printer);
+                     });
     dialog->show();
     return dialog;
 }

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -33,11 +34,15 @@ void setUpPrinter(QPrinter& printer, const ReportDocument& doc);
 // the print dialog is kept). False when the printer cannot be painted on.
 bool print(const ReportDocument& doc, QPrinter& printer);
 
+// How a preview's print button prints its pages on the printer the user
+// chose; print() when none is given.
+using PrintPages = std::function<void(const ReportDocument& doc, QPrinter& printer)>;
+
 // Shows the pages in a print preview that does not block: the call returns at
 // once, the window deletes itself when closed, and its print button prints the
-// same pages.
+// same pages (through `printPages`).
 QPrintPreviewDialog* showPreview(std::shared_ptr<const ReportDocument> doc, QWidget* parent = nullptr,
-                                 const QString& title = {});
+                                 const QString& title = {}, PrintPages printPages = {});
 
 // One page as an image at the given resolution (dots per inch), on white.
 QImage pageImage(const ReportDocument& doc, int index, double dpi);

@@ -2,7 +2,9 @@
 // print panel, the confirmation, the print dialog (here a stand-in that picks
 // the queue, as a user would) and CUPS. The queue is a PDF printer of the
 // test's own (cups-pdf), added at the start and removed at the end; the PDF
-// it writes is checked for its pages, its paper and what they show.
+// it writes is checked for its pages, its paper and what they show. A queue
+// that does not accept jobs, or that refuses this user's job, gets nothing
+// and is named in a box; once it accepts again, the print arrives.
 //
 // It needs a running CUPS scheduler that lets this user add a queue
 // (`bash scripts/velt.sh test` starts one); where there is none it says so
@@ -14,14 +16,20 @@
 #include "printing/ReportRender.h"
 #include "support/FindControl.h"
 #include "support/MainWindowFixture.h"
+#include "printing/PrintQueue.h"
 #include "workspace/quotation_tab/QuotationTab.h"
 
 #include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <QRegularExpression>
+#include <cups/cups.h>
 #include <cerrno>
 #include <csignal>
 #include <pwd.h>
@@ -48,12 +56,18 @@ ToolResult runTool(const QString& program, const QStringList& args)
             QString::fromLocal8Bit(p.readAll()) + (finished ? QString() : p.errorString())};
 }
 
+QString userName()
+{
+    const passwd* user = ::getpwuid(::getuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString();
+}
+
 // The folder cups-pdf writes this user's jobs into: its setting "Out"
 // (${HOME} and ${USER} are the job owner's), or its built-in default.
 QString cupsPdfFolder()
 {
     const passwd* user = ::getpwuid(::getuid());
-    const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString();
+    const QString name = userName();
     const QString home = user ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath();
     QString out = QStringLiteral("/var/spool/cups-pdf/${USER}");
     QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
@@ -68,7 +82,8 @@ QString cupsPdfFolder()
 }
 
 // Stands in for the user in the print dialog: chooses the queue and names
-// the job, so that the queue's PDF can be found.
+// the job, so that the queue's PDF can be found; or, with a file, chooses the
+// queue and then the dialog's PDF file output.
 class QueueChoice : public PrintDialog {
 public:
     bool choose(QPrinter& printer, int pageCount, QWidget*) override
@@ -76,10 +91,12 @@ public:
         pagesOffered = pageCount;
         printer.setPrinterName(queue);
         printer.setDocName(jobName);
+        if (!file.isEmpty()) printer.setOutputFileName(file);
         return true;
     }
     QString queue;
     QString jobName;
+    QString file;
     int pagesOffered = 0;
 };
 
@@ -139,6 +156,38 @@ void removeQueuesOfEndedRuns()
     }
 }
 
+// A quotation of `lines` lines on screen, numbered 41.
+void showQuotation(MainWindowFixture& f, int lines)
+{
+    QuotationTab& q = f.quotation();
+    control<QLineEdit>(q, "txtNo")->setText(QStringLiteral("41"));
+    control<TextComboBox>(q, "cmb顧客名")->setText(QStringLiteral("山田商店"));
+    for (int n = 1; n <= lines; ++n)
+        QVERIFY(f.work().exec(QStringLiteral("UPDATE w明細 SET 品名 = ?, 金額 = ? WHERE 行番号 = ?"),
+                              {QStringLiteral("品目%1").arg(n), Currency::toDb(Currency::fromWhole(100 * n)), n}));
+    control<WorkTableModel>(q, "wkDat")->refresh();
+}
+
+// The print panel's preview (print false) or print on the paper.
+void runPanel(MainWindowFixture& f, const QString& paper, bool print)
+{
+    QuotationTab& q = f.quotation();
+    control<QPushButton>(q, "cmd印刷")->click();
+    control<PickOnlyComboBox>(q, "cmb用紙選択")->setText(paper);
+    (print ? control<QPushButton>(q, "cmd印刷実行") : control<QPushButton>(q, "cmdプレビュー"))->click();
+}
+
+// The queue's jobs of every state, completed ones included.
+QStringList jobsOf(const QString& queue)
+{
+    const ToolResult listed = runTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                                 QStringLiteral("-o"), queue});
+    QStringList ids;
+    for (const QString& line : listed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        ids << line.section(QLatin1Char(' '), 0, 0);
+    return ids;
+}
+
 }  // namespace
 
 class TestPrintQueue : public QObject {
@@ -148,11 +197,36 @@ private slots:
     void cleanupTestCase();
     void quotationOnTheQueue_data();
     void quotationOnTheQueue();
+    void refusedPrint_data();
+    void refusedPrint();
+    void rejectingQueueLeavesOtherOutputs();
+    void queueState_data();
+    void queueState();
 
 private:
+    // Waits until the queue has written the PDF of the job named `jobName`
+    // and has no job left; its path ("" on time-out), to be removed at the end.
+    QString waitForPdf(const QString& jobName);
+
     QString queue_;
     QStringList written_;  // the queue's PDFs, removed at the end
 };
+
+QString TestPrintQueue::waitForPdf(const QString& jobName)
+{
+    const QDir folder(cupsPdfFolder());
+    const QString pattern = jobName + QStringLiteral("*.pdf");
+    const auto arrived = [&] {
+        return !folder.entryList({pattern}, QDir::Files).isEmpty() &&
+               runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue_}).output.trimmed().isEmpty();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!arrived() && waited.elapsed() < 90000) QTest::qWait(200);
+    const QStringList found = folder.entryList({pattern}, QDir::Files);
+    for (const QString& pdf : found) written_ << folder.filePath(pdf);
+    return found.size() == 1 ? folder.filePath(found.first()) : QString();
+}
 
 void TestPrintQueue::initTestCase()
 {
@@ -200,26 +274,15 @@ void TestPrintQueue::quotationOnTheQueue()
     // A quotation of 12 lines on screen.
     MainWindowFixture f;
     QVERIFY(f.open());
-    QuotationTab& q = f.quotation();
-    control<QLineEdit>(q, "txtNo")->setText(QStringLiteral("41"));
-    control<TextComboBox>(q, "cmb顧客名")->setText(QStringLiteral("山田商店"));
-    for (int n = 1; n <= 12; ++n)
-        QVERIFY(f.work().exec(QStringLiteral("UPDATE w明細 SET 品名 = ?, 金額 = ? WHERE 行番号 = ?"),
-                              {QStringLiteral("品目%1").arg(n), Currency::toDb(Currency::fromWhole(100 * n)), n}));
-    control<WorkTableModel>(q, "wkDat")->refresh();
+    showQuotation(f, 12);
     QFETCH(QString, paper);
     QFETCH(int, pages);
     QFETCH(QSizeF, millimetres);
-    const auto runPanel = [&](bool print) {
-        control<QPushButton>(q, "cmd印刷")->click();
-        control<PickOnlyComboBox>(q, "cmb用紙選択")->setText(paper);
-        (print ? control<QPushButton>(q, "cmd印刷実行") : control<QPushButton>(q, "cmdプレビュー"))->click();
-    };
 
     // What the preview shows.
     PreviewRecorder previewed;
     f.window.printing().setOutput(&previewed);
-    runPanel(false);
+    runPanel(f, paper, false);
     QVERIFY(previewed.pages);
     QCOMPARE(int(previewed.pages->pages.size()), pages);
 
@@ -228,24 +291,17 @@ void TestPrintQueue::quotationOnTheQueue()
     choice.queue = queue_;
     // cups-pdf names the file after the job: ASCII only.
     choice.jobName = QStringLiteral("%1-%2").arg(queue_, paper.left(2));
-    QtReportOutput printer(&f.window);
+    QtReportOutput printer(&f.window, &f.session.messages());
     printer.setPrintDialog(&choice);
     f.window.printing().setOutput(&printer);
     f.messages.setDefaultAnswer(MessageAnswer::Yes);
-    runPanel(true);
+    runPanel(f, paper, true);
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("見積書を印刷します。よろしいですか")});
     QCOMPARE(choice.pagesOffered, pages);
 
     // The queue has written its PDF once the job has left it.
-    const QDir folder(cupsPdfFolder());
-    const QString pattern = choice.jobName + QStringLiteral("*.pdf");
-    QTRY_VERIFY2_WITH_TIMEOUT(!folder.entryList({pattern}, QDir::Files).isEmpty() &&
-                                  runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue_}).output.trimmed().isEmpty(),
-                              qPrintable(QStringLiteral("no %1 in %2").arg(pattern, folder.path())), 90000);
-    const QStringList found = folder.entryList({pattern}, QDir::Files);
-    QCOMPARE(found.size(), 1);
-    const QString pdf = folder.filePath(found.first());
-    written_ << pdf;
+    const QString pdf = waitForPdf(choice.jobName);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single %1*.pdf in %2").arg(choice.jobName, cupsPdfFolder())));
 
     QString error;
     const PdfProbe::Info info = PdfProbe::info(pdf, &error);
@@ -281,6 +337,170 @@ void TestPrintQueue::quotationOnTheQueue()
             QVERIFY(correlation(a, other) < match);
         }
     }
+}
+
+void TestPrintQueue::refusedPrint_data()
+{
+    // How the queue is made to refuse and made to take jobs again ("QUEUE"
+    // stands for the test's queue), and the box's first sentence.
+    QTest::addColumn<QStringList>("refuse");
+    QTest::addColumn<QStringList>("restore");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("details");
+    // Asked before the pages go out.
+    QTest::newRow("not accepting jobs")
+        << QStringList{QStringLiteral("cupsreject"), QStringLiteral("-r"), QStringLiteral("paper jam"), QStringLiteral("QUEUE")}
+        << QStringList{QStringLiteral("cupsaccept"), QStringLiteral("QUEUE")}
+        << QStringLiteral("プリンター %1 は印刷を受け付けていません。何も印刷していません。") << QStringLiteral("paper jam");
+    // The queue accepts jobs, but not this user's: CUPS refuses the job itself.
+    QTest::newRow("job refused")
+        << QStringList{QStringLiteral("lpadmin"), QStringLiteral("-p"), QStringLiteral("QUEUE"), QStringLiteral("-u"),
+                       QStringLiteral("deny:") + userName()}
+        << QStringList{QStringLiteral("lpadmin"), QStringLiteral("-p"), QStringLiteral("QUEUE"), QStringLiteral("-u"),
+                       QStringLiteral("allow:all")}
+        << QStringLiteral("プリンター %1 は印刷を受け付けませんでした。何も印刷していません。") << QStringLiteral("CUPS: ");
+}
+
+void TestPrintQueue::refusedPrint()
+{
+    QFETCH(QStringList, refuse);
+    QFETCH(QStringList, restore);
+    QFETCH(QString, told);
+    QFETCH(QString, details);
+    refuse.replaceInStrings(QStringLiteral("QUEUE"), queue_);
+    restore.replaceInStrings(QStringLiteral("QUEUE"), queue_);
+    const auto run = [](const QStringList& command) { return runTool(command.first(), command.mid(1)); };
+    const ToolResult refused = run(refuse);
+    QVERIFY2(refused.ok, qPrintable(refused.output));
+    auto restored = qScopeGuard([&] { run(restore); });
+
+    MainWindowFixture f;
+    QVERIFY(f.open());
+    showQuotation(f, 3);
+    QueueChoice choice;
+    choice.queue = queue_;
+    choice.jobName = QStringLiteral("%1-refused-by-%2").arg(queue_, refuse.first());
+    QtReportOutput printer(&f.window, &f.session.messages());
+    printer.setPrintDialog(&choice);
+    f.window.printing().setOutput(&printer);
+    f.messages.setDefaultAnswer(MessageAnswer::Yes);
+    const QStringList jobsBefore = jobsOf(queue_);
+
+    // 印刷実行, はい, the queue: the box names the queue, and no job is made.
+    runPanel(f, QStringLiteral("A4白紙"), true);
+    QCOMPARE(f.messages.shown().size(), 2);
+    const MessageBoxSpec box = f.messages.shown().at(1);
+    QVERIFY2(box.text.startsWith(told.arg(queue_)), qPrintable(box.text));
+    QCOMPARE(box.icon, MessageBoxSpec::Icon::Warning);
+    QVERIFY2(box.detail.contains(details), qPrintable(box.detail));
+    QCOMPARE(jobsOf(queue_), jobsBefore);
+    QVERIFY(QDir(cupsPdfFolder()).entryList({choice.jobName + QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+
+    // Once the queue takes jobs again, the same print arrives, without a box.
+    const ToolResult back = run(restore);
+    QVERIFY2(back.ok, qPrintable(back.output));
+    f.messages.clear();
+    runPanel(f, QStringLiteral("A4白紙"), true);
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("見積書を印刷します。よろしいですか")});
+    const QString pdf = waitForPdf(choice.jobName);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single %1*.pdf in %2").arg(choice.jobName, cupsPdfFolder())));
+    QString error;
+    QCOMPARE(PdfProbe::info(pdf, &error).pages, 1);
+}
+
+void TestPrintQueue::rejectingQueueLeavesOtherOutputs()
+{
+    const ToolResult rejected = runTool(QStringLiteral("cupsreject"), {queue_});
+    QVERIFY2(rejected.ok, qPrintable(rejected.output));
+    auto accepted = qScopeGuard([&] { runTool(QStringLiteral("cupsaccept"), {queue_}); });
+
+    MainWindowFixture f;
+    QVERIFY(f.open());
+    showQuotation(f, 3);
+    f.messages.setDefaultAnswer(MessageAnswer::Yes);
+
+    // The print dialog's PDF file output is no queue: the file is written,
+    // the queue chosen before it notwithstanding.
+    QTemporaryDir dir;
+    QueueChoice toFile;
+    toFile.queue = queue_;
+    toFile.file = dir.filePath(QStringLiteral("見積書.pdf"));
+    QtReportOutput output(&f.window, &f.session.messages());
+    output.setPrintDialog(&toFile);
+    f.window.printing().setOutput(&output);
+    runPanel(f, QStringLiteral("A4白紙"), true);
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("見積書を印刷します。よろしいですか")});
+    QString error;
+    QCOMPARE(PdfProbe::info(toFile.file, &error).pages, 1);
+
+    // The preview shows its pages without asking the queue; its print button,
+    // on the rejecting queue, tells the box and sends nothing.
+    f.messages.clear();
+    runPanel(f, QStringLiteral("A4白紙"), false);
+    QPrintPreviewDialog* preview = f.window.findChild<QPrintPreviewDialog*>();
+    QVERIFY(preview);
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    QVERIFY(pages);
+    const QString jobName = queue_ + QStringLiteral("-preview");
+    preview->printer()->setPrinterName(queue_);
+    preview->printer()->setDocName(jobName);
+    pages->updatePreview();
+    QCOMPARE(pages->pageCount(), 1);
+    QVERIFY2(f.messages.texts().isEmpty(), qPrintable(f.messages.texts().join(QLatin1Char('|'))));
+    const QStringList jobsBefore = jobsOf(queue_);
+    pages->print();  // what the print button does once the printer is chosen
+    QCOMPARE(f.messages.shown().size(), 1);
+    QVERIFY2(f.messages.texts().first().startsWith(
+                 QStringLiteral("プリンター %1 は印刷を受け付けていません。").arg(queue_)),
+             qPrintable(f.messages.texts().first()));
+    QCOMPARE(jobsOf(queue_), jobsBefore);
+
+    // Accepting again, the preview's print arrives.
+    accepted.dismiss();
+    QVERIFY(runTool(QStringLiteral("cupsaccept"), {queue_}).ok);
+    f.messages.clear();
+    pages->print();
+    QVERIFY(f.messages.texts().isEmpty());
+    QVERIFY2(!waitForPdf(jobName).isEmpty(), qPrintable(jobName));
+    output.closePreviews();
+}
+
+void TestPrintQueue::queueState_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("server");  // "" the user's scheduler
+    QTest::addColumn<bool>("rejecting");
+    QTest::addColumn<int>("acceptance");
+    QTest::addColumn<bool>("answered");
+    const int accepting = int(PrintQueue::Acceptance::Accepting);
+    const int notAccepting = int(PrintQueue::Acceptance::NotAccepting);
+    const int unknown = int(PrintQueue::Acceptance::Unknown);
+    QTest::newRow("accepting") << QStringLiteral("QUEUE") << QString() << false << accepting << true;
+    QTest::newRow("rejecting") << QStringLiteral("QUEUE") << QString() << true << notAccepting << true;
+    // Neither stops a print: Qt's print engine takes it as it would.
+    QTest::newRow("no such queue") << QStringLiteral("velt-test-none") << QString() << false << unknown << true;
+    QTest::newRow("no scheduler") << QStringLiteral("QUEUE") << QDir::temp().filePath(QStringLiteral("velt-no-cupsd.sock"))
+                                  << false << unknown << false;
+}
+
+void TestPrintQueue::queueState()
+{
+    QFETCH(QString, queue);
+    QFETCH(QString, server);
+    QFETCH(bool, rejecting);
+    QFETCH(int, acceptance);
+    QFETCH(bool, answered);
+    queue.replace(QStringLiteral("QUEUE"), queue_);
+    if (rejecting) QVERIFY(runTool(QStringLiteral("cupsreject"), {queue_}).ok);
+    auto restored = qScopeGuard([&] {
+        if (rejecting) runTool(QStringLiteral("cupsaccept"), {queue_});
+        cupsSetServer(nullptr);
+    });
+    if (!server.isEmpty()) cupsSetServer(server.toLocal8Bit().constData());
+
+    const PrintQueue::State state = PrintQueue::ask(queue);
+    QCOMPARE(int(state.acceptance), acceptance);
+    QCOMPARE(state.schedulerAnswered, answered);
 }
 
 QTEST_MAIN(TestPrintQueue)
