@@ -64,25 +64,25 @@ NumberLimits LimitsOf(int col)
     return {exactCurrency(b->low), exactCurrency(b->high)};
 }
 
-TypedNumber ReadTypedNumber(int col, const QString& text, int decimals)
+int PlacesOf(int col)
+{
+    switch (col) {
+    case 数量: return 2;
+    case 単価: return Currency::kDecimals;
+    default: return 0;
+    }
+}
+
+TypedNumber ReadTypedNumber(int col, const QString& text)
 {
     if (text.trimmed().isEmpty()) return {NumberInput::Empty, std::nullopt};
     const auto d = Decimal::parse(text);
     if (!d) return {NumberInput::NotANumber, std::nullopt};
-    const Decimal shown = d->rounded(std::clamp(decimals, 0, Currency::kDecimals));
-    if (!WithinLimit(col, shown)) return {NumberInput::BeyondLimit, std::nullopt};
+    const Decimal kept = d->rounded(PlacesOf(col));
+    if (!WithinLimit(col, col == 金額 ? kept : *d)) return {NumberInput::BeyondLimit, std::nullopt};
+    if (col != 金額 && kept.compare(*d) != 0) return {NumberInput::TooManyPlaces, std::nullopt};
     // Within the limits, at most four places: it fits a Currency exactly.
-    return {NumberInput::Number, exactCurrency(shown)};
-}
-
-Currency ShownValue(Currency value, int decimals)
-{
-    return exactCurrency(Decimal::of(value).rounded(std::clamp(decimals, 0, Currency::kDecimals)));
-}
-
-NumberInput ClassifyNumber(int col, const QString& text)
-{
-    return ReadTypedNumber(col, text, Currency::kDecimals).input;
+    return {NumberInput::Number, exactCurrency(kept)};
 }
 
 std::optional<Currency> LineAmount(std::optional<Currency> quantity, std::optional<Currency> price,

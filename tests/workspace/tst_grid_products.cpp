@@ -22,6 +22,41 @@ void pickFromList(QuotationTabFixture& f, int row, int listRow)
     QCoreApplication::processEvents();
 }
 
+// Puts product `name` into line 1 as a clerk does: "typed" (its 品名 typed),
+// "list" (picked from the 品名 drop-down), "window" (the product window's
+// pick) or "panel" (the product-detail panel's 登録); the last two with `price`.
+void putProduct(QuotationTabFixture& f, const QString& way, const QString& name, Currency price)
+{
+    QuotationTab& q = f.quotation();
+    control<GridView>(q, "Grid明細")->setCurrentCell(0, 品名);
+    if (way == u"typed") {
+        QVERIFY(control<WorkTableModel>(q, "wkDat")->editCell(0, 品名, name));
+    } else if (way == u"list") {
+        WorkTableModel* list = control<WorkTableModel>(q, "dat商品参照");
+        int row = 0;
+        while (row < list->rowCount() && list->text(row, 0) != name) ++row;
+        pickFromList(f, 0, row);
+    } else if (way == u"window") {
+        ProductPick pick;
+        pick.品名 = name;
+        pick.単価 = price;
+        QVERIFY(static_cast<QuotationPort&>(q).pickProduct(pick));
+    } else {
+        control<QPushButton>(q, "cmd商品詳細")->click();
+        control<QLineEdit>(q, "txt品名詳細")->setText(name);
+        control<NumberBox>(q, "num単価詳細")->setValue(price);
+        control<QPushButton>(q, "cmd顧客詳細登録")->click();
+    }
+}
+
+// Tax added on top, 5 %, halves rounded up.
+void addTax(QuotationTabFixture& f)
+{
+    f.session.設定情報.税計算 = true;
+    f.session.設定情報.税区分 = QStringLiteral("外税");
+    f.shown.taxRounding = QStringLiteral("四捨五入");
+}
+
 }  // namespace
 
 class TestGridProducts : public QObject {
@@ -35,6 +70,8 @@ private slots:
     void newCodesAreRegistered();
     void productPriceRecountsTheLine_data();
     void productPriceRecountsTheLine();
+    void masterPriceIsTakenExactly_data();
+    void masterPriceIsTakenExactly();
 };
 
 void TestGridProducts::productLookup_data()
@@ -232,37 +269,89 @@ void TestGridProducts::productPriceRecountsTheLine()
     QVERIFY(f.open());
     QVERIFY(f.activate());
     QuotationTab& q = f.quotation();
-    f.session.設定情報.税計算 = true;
-    f.session.設定情報.税区分 = QStringLiteral("外税");
-    f.shown.taxRounding = QStringLiteral("四捨五入");
+    addTax(f);
     QVERIFY(f.data().exec(QStringLiteral(
         "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values ('送料', '式', 10000000, 0, 'そうりょう')")));
     control<DetailGrid>(q, "DetailGrid")->SetDD品名();
     setLine(f, 1, line);
-    GridView* grid = control<GridView>(q, "Grid明細");
-    grid->setCurrentCell(0, 品名);
-
-    if (way == u"typed") {
-        QVERIFY(control<WorkTableModel>(q, "wkDat")->editCell(0, 品名, name));
-    } else if (way == u"list") {
-        pickFromList(f, 0, 0);
-    } else if (way == u"window") {
-        ProductPick pick;
-        pick.品名 = name;
-        pick.単価 = Currency::fromWhole(1000);
-        QVERIFY(static_cast<QuotationPort&>(q).pickProduct(pick));
-    } else {
-        control<QPushButton>(q, "cmd商品詳細")->click();
-        control<QLineEdit>(q, "txt品名詳細")->setText(name);
-        control<NumberBox>(q, "num単価詳細")->setValue(Currency::fromWhole(1000));
-        control<QPushButton>(q, "cmd顧客詳細登録")->click();
-    }
+    putProduct(f, way, name, Currency::fromWhole(1000));
 
     QCOMPARE(shownLine(f, 0), after);
     QCOMPARE(lines::shownTotals(q), totals);
     const QString number = control<QLineEdit>(q, "txtNo")->text();
     QCOMPARE(lines::storedAmounts(f, 0), after.section(u'|', 2) + u'|' + totals);
     lines::reopen(f.quotation(), number);
+    QCOMPARE(shownLine(f, 0), after);
+    QCOMPARE(lines::shownTotals(q), totals);
+}
+
+// A price from the master goes into the line exactly as the master holds it,
+// whatever the 小数 setting shows and however the product comes (its name
+// typed, the list, the product window, the product-detail panel); storing the
+// quotation leaves the master's price as it was, or makes it what the clerk
+// typed for the line.
+void TestGridProducts::masterPriceIsTakenExactly_data()
+{
+    QTest::addColumn<QString>("decimals");  // 小数
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("name");        // 小ねじ at 12.5 or 座金 at 0.1234 in the master
+    QTest::addColumn<QString>("typedPrice");  // typed into the line's 単価 afterwards; "" none
+    QTest::addColumn<QString>("after");       // 数量|単価|金額 of line 1
+    QTest::addColumn<QString>("totals");      // 税抜計|消費税|合計|見積金額 (外税 5 %)
+    QTest::addColumn<QString>("master");      // its 単価 in 商品マスタ after the store
+
+    const QString screw = QStringLiteral("小ねじ");
+    const QString kept = QStringLiteral("1000|12.5|12500");
+    const QString keptTotals = QStringLiteral("12500|625|13125|13125");
+    QTest::newRow("しない: its name typed") << "しない" << "typed" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("しない: picked from the list") << "しない" << "list" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("しない: from the product window") << "しない" << "window" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("しない: from the product-detail panel") << "しない" << "panel" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("数量+単価: its name typed") << "数量+単価" << "typed" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("しない: a price of four places") << "しない" << "typed" << "座金" << "" << "1000|0.1234|123"
+                                                    << "123|6|129|129" << "0.1234";
+    QTest::newRow("the clerk types another price") << "しない" << "typed" << screw << "13.25" << "1000|13.25|13250"
+                                                   << "13250|663|13913|13913" << "13.25";
+}
+
+void TestGridProducts::masterPriceIsTakenExactly()
+{
+    QFETCH(QString, decimals);
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    QFETCH(QString, typedPrice);
+    QFETCH(QString, after);
+    QFETCH(QString, totals);
+    QFETCH(QString, master);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    QuotationTab& q = f.quotation();
+    f.session.設定情報.小数 = decimals;
+    addTax(f);
+    q.applyLayout(f.session.設定情報, nullptr);
+    QVERIFY(f.data().exec(QStringLiteral("insert into 商品マスタ (品名, 単位, 単価, 非課税) values "
+                                         "('小ねじ', '本', 125000, 0), ('座金', '枚', 1234, 0)")));
+    control<DetailGrid>(q, "DetailGrid")->SetDD品名();
+    setLine(f, 1, QStringLiteral("数量=1000"));
+    const Currency price = *Currency::parse(QStringLiteral("12.5"));
+    if (way == u"panel") {
+        // The panel shows the price with its decimals.
+        control<QPushButton>(q, "cmd商品詳細")->click();
+        control<NumberBox>(q, "num単価詳細")->setValue(price);
+        QCOMPARE(control<NumberBox>(q, "num単価詳細")->displayText(), QStringLiteral("12.5"));
+    }
+    putProduct(f, way, name, price);
+    WorkTableModel* m = control<WorkTableModel>(q, "wkDat");
+    if (!typedPrice.isEmpty()) QVERIFY(m->editCell(0, 単価, typedPrice));
+
+    QCOMPARE(shownLine(f, 0), after);
+    QCOMPARE(lines::shownTotals(q), totals);
+    const QString number = control<QLineEdit>(q, "txtNo")->text();
+    QCOMPARE(lines::storedAmounts(f, 0), after.section(u'|', 2) + u'|' + totals);
+    QCOMPARE(Currency::fromDb(f.data().scalar(QStringLiteral("select 単価 from 商品マスタ where 品名 = ?"), {name}))->toPlainString(),
+             master);
+    lines::reopen(q, number);
     QCOMPARE(shownLine(f, 0), after);
     QCOMPARE(lines::shownTotals(q), totals);
 }

@@ -13,7 +13,6 @@
 #include "platform/InputMethod.h"
 #include "app/CellWriteFailures.h"
 #include "platform/JapaneseText.h"
-#include "platform/NumberFormat.h"
 #include "platform/WorkTableModel.h"
 
 #include <QTimer>
@@ -54,7 +53,7 @@ void DetailGrid::Grid明細_BeforeColUpdate(int row, int col, QString& text, boo
     }
     if (IsNumberColumn(col)) {
         const QString typed = text;
-        const TypedNumber number = ReadTypedNumber(col, typed, shownDecimals(col));
+        const TypedNumber number = ReadTypedNumber(col, typed);
         switch (number.input) {
         case NumberInput::Empty: text.clear(); break;  // a cleared cell holds no value
         case NumberInput::Number: {
@@ -74,11 +73,12 @@ void DetailGrid::Grid明細_BeforeColUpdate(int row, int col, QString& text, boo
             break;
         }
         case NumberInput::BeyondLimit:
+        case NumberInput::TooManyPlaces:
         case NumberInput::NotANumber: {
             cancel = true;
             const NumberLimits limits = LimitsOf(col);
             handBack(row, col, typed, [this, col, typed, limits] {
-                messages().ShowRefusedNumber(wkDat->column(col).field, typed, limits.low, limits.high);
+                messages().ShowRefusedNumber(wkDat->column(col).field, typed, limits.low, limits.high, PlacesOf(col));
             });
             break;
         }
@@ -105,11 +105,6 @@ void DetailGrid::handBack(int row, int col, const QString& typed, const std::fun
             return;
         }
     });
-}
-
-int DetailGrid::shownDecimals(int col) const
-{
-    return NumberFormat::decimalsOf(wkDat->column(col).format);
 }
 
 void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
@@ -168,17 +163,9 @@ void DetailGrid::takeLineAmount(int row)
 
 void DetailGrid::takeProductPrice(int row)
 {
-    std::optional<Currency> price = wkDat->money(row, 単価);
-    if (price) {
-        // A stored price may hold more places than the column shows: the
-        // line keeps it as shown, as a typed price, so the line multiplies out.
-        const Currency shown = ShownValue(*price, shownDecimals(単価));
-        if (shown != *price && !wkDat->setMoney(row, 単価, shown)) {
-            reportLineWriteFailure();
-            return;
-        }
-        price = shown;
-    }
+    // The price stays exactly as the master holds it: the grid shows every
+    // decimal it has, so the line multiplies out as shown.
+    const std::optional<Currency> price = wkDat->money(row, 単価);
     const std::optional<Currency> quantity = wkDat->money(row, 数量);
     if (quantity) {
         const QString& mode = session_.設定情報.行端数;
