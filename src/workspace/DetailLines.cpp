@@ -109,7 +109,7 @@ QString LineAmountBeyondLimit()
                           "数量と単価を確認してください");
 }
 
-void LookupProduct(Database& data, ProductLookup& record)
+bool LookupProduct(Database& data, ProductLookup& record)
 {
     record.単位.clear();
     record.単価 = Currency();
@@ -120,11 +120,12 @@ void LookupProduct(Database& data, ProductLookup& record)
         QStringLiteral("select 単位, 単価, 非課税, ふりがな from 商品マスタ where 品名 = ? order by rowid"),
         {dbv::text(record.品名)}, &ok);
     if (!ok) qCWarning(lcDetail) << "product look-up failed:" << data.lastError();
-    if (!row) return;
+    if (!row) return false;
     record.単位 = dbv::text(row->value(0));
     record.単価 = Currency::fromDb(row->value(1)).value_or(Currency());
     record.非課税 = dbv::toBool(row->value(2));
     record.ふりがな = dbv::isNull(row->value(3)) ? QVariant() : row->value(3);
+    return true;
 }
 
 std::optional<QString> SubtotalRefusal(int n, const LineCells& current, const std::optional<LineCells>& prev,

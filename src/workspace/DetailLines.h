@@ -85,9 +85,9 @@ using ::ShiftJisLength;
 using ::TrimBlanks;
 
 // Looks the product record.品名 up in 商品マスタ by exact name and fills the
-// other members; a name that is not there (or a failed read) gives "", 0,
-// false and null.
-void LookupProduct(Database& data, ProductLookup& record);
+// other members; true when the product was found. A name that is not there
+// (or a failed read) gives "", 0, false and null, and false.
+bool LookupProduct(Database& data, ProductLookup& record);
 
 // The refusal of a subtotal insertion at line n as the message text, or
 // nothing when it may be inserted. prev / next: the lines before and after

@@ -70,6 +70,8 @@ private slots:
     void newCodesAreRegistered();
     void productPriceRecountsTheLine_data();
     void productPriceRecountsTheLine();
+    void nameNotInTheMasterKeepsTheFigures_data();
+    void nameNotInTheMasterKeepsTheFigures();
     void masterPriceIsTakenExactly_data();
     void masterPriceIsTakenExactly();
 };
@@ -88,11 +90,13 @@ void TestGridProducts::productLookup_data()
         << QStringLiteral("見本") << QStringList{"見本", "個", "NULL", "0", "みほん"} << "NULL";
     QTest::newRow("no unit, no price in the master")
         << QStringLiteral("切手") << QStringList{"切手", "NULL", "NULL", "1", "きって"} << "NULL";
-    QTest::newRow("not found") << QStringLiteral("消しゴム") << QStringList{"消しゴム", "NULL", "NULL", "0", "NULL"} << "NULL";
-    QTest::newRow("emptied") << QString() << QStringList{"NULL", "NULL", "NULL", "0", "NULL"} << "NULL";
-    QTest::newRow("blanks only") << QStringLiteral("　 ") << QStringList{"NULL", "NULL", "NULL", "0", "NULL"} << "NULL";
+    // A name the master does not hold keeps the line's unit, price, amount
+    // and tax flag; only the master's reading goes.
+    QTest::newRow("not found") << QStringLiteral("消しゴム") << QStringList{"消しゴム", "箱", "999", "1", "NULL"} << "2997";
+    QTest::newRow("emptied") << QString() << QStringList{"NULL", "箱", "999", "1", "NULL"} << "2997";
+    QTest::newRow("blanks only") << QStringLiteral("　 ") << QStringList{"NULL", "箱", "999", "1", "NULL"} << "2997";
     QTest::newRow("cut to 50 bytes, then looked up")
-        << QStringLiteral("あ").repeated(26) << QStringList{QStringLiteral("あ").repeated(25), "NULL", "NULL", "0", "NULL"} << "NULL";
+        << QStringLiteral("あ").repeated(26) << QStringList{QStringLiteral("あ").repeated(25), "箱", "999", "1", "NULL"} << "2997";
 }
 
 void TestGridProducts::productLookup()
@@ -115,10 +119,12 @@ void TestGridProducts::productLookup()
 
     QCOMPARE((QStringList{stored(f, 3, 品名), stored(f, 3, 単位), stored(f, 3, 単価), stored(f, 3, 非課税), stored(f, 3, ふりがな)}), after);
     // Quantity, category and pack quantity stay; the amount follows the price
-    // found (none without one), and the quotation amount follows the total.
+    // of a product found (none without one), and the quotation amount
+    // follows the total; a name not found changes no figure.
     QCOMPARE((QStringList{stored(f, 3, 数量), stored(f, 3, 金額), stored(f, 3, 商品区分), stored(f, 3, 入数)}),
              (QStringList{"3", amount, "文具", "12"}));
-    QCOMPARE(control<DetailGrid>(f.quotation(), "DetailGrid")->detailsChanged(), std::optional<bool>(true));
+    const bool found = after[1] != u"箱";
+    QCOMPARE(control<DetailGrid>(f.quotation(), "DetailGrid")->detailsChanged(), found ? std::optional<bool>(true) : std::nullopt);
     QVERIFY(f.messages.shown().isEmpty());
     QCOMPARE(control<DetailGrid>(f.quotation(), "DetailGrid")->productLookupRecord().品名.toString(), after[0] == u"NULL" ? QString() : after[0]);
 }
@@ -249,7 +255,7 @@ void TestGridProducts::productPriceRecountsTheLine_data()
     const QString priced = QStringLiteral("品名=見本;数量=2;単価=500;金額=1000");
     const QString lump = QStringLiteral("品名=工事一式;金額=50000");
     QTest::newRow("送料 typed after 数量 and 単価") << "typed" << "送料" << priced << "2|1000|2000" << "2000|100|2100|2100";
-    QTest::newRow("a 品名 not in the master typed") << "typed" << "未登録品" << priced << "2||" << "0|||";
+    QTest::newRow("a 品名 not in the master typed") << "typed" << "未登録品" << priced << "2|500|1000" << "1000|50|1050|1050";
     QTest::newRow("送料 picked from the list") << "list" << "送料" << priced << "2|1000|2000" << "2000|100|2100|2100";
     QTest::newRow("送料 from the product window") << "window" << "送料" << priced << "2|1000|2000" << "2000|100|2100|2100";
     QTest::newRow("送料 from the product-detail panel") << "panel" << "送料" << priced << "2|1000|2000" << "2000|100|2100|2100";
@@ -283,6 +289,65 @@ void TestGridProducts::productPriceRecountsTheLine()
     lines::reopen(f.quotation(), number);
     QCOMPARE(shownLine(f, 0), after);
     QCOMPARE(lines::shownTotals(q), totals);
+}
+
+// Most lines of a quotation are free texts (工事費, 出張費, 部材一式): a 品名
+// the master does not hold, typed over a line (a typo corrected), keeps the
+// line's unit, price, amount and tax flag, and so the totals; only a name
+// the master holds sets them and counts the line again. On a loaded
+// quotation, stored again and reloaded.
+void TestGridProducts::nameNotInTheMasterKeepsTheFigures_data()
+{
+    QTest::addColumn<QString>("line");    // line 1 of the stored quotation (line 2: 部材一式, 200)
+    QTest::addColumn<QString>("typed");   // its 品名 typed anew
+    QTest::addColumn<QString>("after");   // 数量|単価|金額 of line 1
+    QTest::addColumn<QString>("unit");    // 単位|非課税|ふりがな of line 1
+    QTest::addColumn<QString>("totals");  // 税抜計|消費税|合計|見積金額 (外税 5 %)
+
+    QTest::newRow("a free text renamed") << "品名=取付工事;数量=1;単位=式;単価=100;金額=100;ふりがな=とりつけ"
+                                         << "取付工事（追加）" << "1|100|100" << "式|0|NULL" << "300|15|315|315";
+    QTest::newRow("an amount alone renamed") << "品名=工事一式;金額=50000" << "工事一式（二期）" << "||50000"
+                                             << "NULL|0|NULL" << "50200|2510|52710|52710";
+    QTest::newRow("a tax-exempt line keeps its flag") << "品名=印紙代;数量=1;単価=200;金額=200;非課税=1"
+                                                     << "収入印紙代" << "1|200|200" << "NULL|1|NULL" << "400|10|410|410";
+    QTest::newRow("renamed to a product of the master") << "品名=取付工事;数量=1;単位=式;単価=100;金額=100"
+                                                        << "送料" << "1|1000|1000" << "便|0|そうりょう" << "1200|60|1260|1260";
+}
+
+void TestGridProducts::nameNotInTheMasterKeepsTheFigures()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(QString, unit);
+    QFETCH(QString, totals);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QuotationTab& q = f.quotation();
+    addTax(f);
+    QVERIFY(f.data().exec(QStringLiteral(
+        "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values ('送料', '便', 10000000, 0, 'そうりょう')")));
+    // The quotation stored and opened again.
+    setLine(f, 1, line);
+    setLine(f, 2, QStringLiteral("品名=部材一式;金額=200"));
+    control<DetailGrid>(q, "DetailGrid")->Calc明細();
+    const QString number = control<QLineEdit>(q, "txtNo")->text();
+    lines::storedAmounts(f, 0);
+    lines::reopen(q, number);
+    f.messages.clear();
+
+    QVERIFY(control<WorkTableModel>(q, "wkDat")->editCell(0, 品名, typed));
+
+    const auto screen = [&] {
+        return QStringList{shownLine(f, 0), stored(f, 1, 単位) + u'|' + stored(f, 1, 非課税) + u'|' + stored(f, 1, ふりがな),
+                           lines::shownTotals(q)};
+    };
+    const QStringList expected{after, unit, totals};
+    QCOMPARE(screen(), expected);
+    QVERIFY(f.messages.shown().isEmpty());
+    QCOMPARE(lines::storedAmounts(f, 0), after.section(u'|', 2) + u'|' + totals);
+    lines::reopen(q, number);
+    QCOMPARE(screen(), expected);
 }
 
 // A price from the master goes into the line exactly as the master holds it,

@@ -112,7 +112,8 @@ signals:
 
 private:
     // ---- Handlers of the grid and its buttons ------------------------------------
-    void Seek商品();
+    // True when the product of the name looked up was found.
+    bool Seek商品();
     void Create小計();
     void LineDelete();
     void cmd小計_Click();
@@ -137,7 +138,8 @@ private:
     // line rounding (none when either is empty), and the quotation amount
     // follows the total again (DetailsChanged). The caller recomputes the totals.
     void takeLineAmount(int row);
-    // A product's price was written into the line (a typed 品名, a pick from the list, the product window or the product-detail
+    // A product's price was written into the line (a typed 品名 found in the
+    // master, a pick from the list, the product window or the product-detail
     // panel), all alike: the price is kept exactly as given; a line with a
     // 数量 takes 数量 × 単価 as its 金額 (none without a price), a line
     // without one keeps its 金額 (an amount typed on its own); the quotation

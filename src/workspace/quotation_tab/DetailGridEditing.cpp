@@ -114,16 +114,23 @@ void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
         ProductLookup& r = ProductLookupRecord;
         const QString name = TrimBlanks(wkDat->text(row, 品名));
         r.品名 = name;
-        Seek商品();
-        if (!wkDat->setValues(row, {{品名, name},
-                                    {単位, r.単位},
-                                    {単価, r.単価 != Currency() ? QVariant::fromValue(r.単価) : QVariant()},
-                                    {非課税, r.非課税},
-                                    {ふりがな, r.ふりがな}})) {
+        // A name the master does not hold (a free text such as 工事費, a
+        // corrected typo) keeps the line's unit, price, amount and tax
+        // flag: only the reading, which is the master's, goes. A found
+        // product sets them and the line is counted again.
+        const bool found = Seek商品();
+        const bool written =
+            found ? wkDat->setValues(row, {{品名, name},
+                                           {単位, r.単位},
+                                           {単価, r.単価 != Currency() ? QVariant::fromValue(r.単価) : QVariant()},
+                                           {非課税, r.非課税},
+                                           {ふりがな, r.ふりがな}})
+                  : wkDat->setValues(row, {{品名, name}, {ふりがな, r.ふりがな}});
+        if (!written) {
             reportLineWriteFailure();
             break;
         }
-        takeProductPrice(row);
+        if (found) takeProductPrice(row);
         break;
     }
     case 商品区分:
@@ -212,7 +219,7 @@ void DetailGrid::Grid明細_RowColChange(int, int col)
     SetImeOpen(Grid明細, col == 品名 || col == 単位);
 }
 
-void DetailGrid::Seek商品()
+bool DetailGrid::Seek商品()
 {
-    LookupProduct(session_.DataDb(), ProductLookupRecord);
+    return LookupProduct(session_.DataDb(), ProductLookupRecord);
 }
