@@ -137,18 +137,25 @@ bool MessageCatalog::ShowWithDetails(const QString& category, const QString& kin
     return present(spec);
 }
 
-void MessageCatalog::ShowRefusedNumber(const QString& field, const QString& typed, Currency min, Currency max) const
+void MessageCatalog::ShowRefusedNumber(const QString& field, const QString& typed, Currency min, Currency max,
+                                       int places) const
 {
     // Digits beyond even the widest decimal are still a number, and far too large.
     static const QRegularExpression number(QStringLiteral("^\\s*[-+－＋]?[0-9０-９,，]+([.．][0-9０-９]*)?\\s*$"));
-    if (!Decimal::parse(typed) && !number.match(typed).hasMatch()) {
+    const std::optional<Decimal> value = Decimal::parse(typed);
+    if (!value && !number.match(typed).hasMatch()) {
         ShowMessage(QStringLiteral("入力"), QStringLiteral("数字のみ"), field);
         return;
     }
-    const auto whole = [](Currency c) { return NumberFormat::format(Currency::fromWhole(c.wholePart()), QStringLiteral("#,##0")); };
     const std::optional<Spec> digitsOnly = inputBox(QStringLiteral("数字のみ"), field);
-    Spec s = *digitsOnly;  // the input warning's box, with the range for its text
-    s.text = QStringLiteral("%1には %2 から %3 までの数を入力してください").arg(ShortValue(field), whole(min), whole(max));
+    Spec s = *digitsOnly;  // the input warning's box, with the range or the places for its text
+    const bool inRange = value && value->compare(Decimal::of(min)) >= 0 && value->compare(Decimal::of(max)) <= 0;
+    if (inRange && value->rounded(places).compare(*value) != 0) {
+        s.text = QStringLiteral("%1には小数点以下 %2 桁までの数を入力してください").arg(ShortValue(field)).arg(places);
+    } else {
+        const auto whole = [](Currency c) { return NumberFormat::format(Currency::fromWhole(c.wholePart()), QStringLiteral("#,##0")); };
+        s.text = QStringLiteral("%1には %2 から %3 までの数を入力してください").arg(ShortValue(field), whole(min), whole(max));
+    }
     presenter_->show(s);
 }
 

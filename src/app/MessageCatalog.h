@@ -50,8 +50,11 @@ public:
 
     // A number typed into a box that the box refused, named by its field:
     // text that is no number gets the digits-only warning ("単価には数字以外使用
-    // できません"), a number the box cannot hold the range it takes.
-    void ShowRefusedNumber(const QString& field, const QString& typed, Currency min, Currency max) const;
+    // できません"), a number out of range the range the box takes, and a
+    // number within it with more decimal places than `places` how many places
+    // it takes ("数量には小数点以下 2 桁までの数を入力してください").
+    void ShowRefusedNumber(const QString& field, const QString& typed, Currency min, Currency max,
+                           int places = Currency::kDecimals) const;
 
     // The first kMaxValueLength characters of a value and "…" when it is
     // longer, cut before a line break; a value set into a message text.

@@ -60,6 +60,7 @@ Velt::Velt(Session& session, QWidget* parent) : QWidget(parent), session_(sessio
 
     // The tabs meet through small interfaces; the frame wires them.
     connect(settings_, &SettingsTab::settingsRead, quotation_, &QuotationTab::showOwnCompany);
+    connect(settings_, &SettingsTab::settingsRead, quotation_, &QuotationTab::applyNumberFormats);
     history_->setOpenQuotation([this](const QString& number) {
         SSTab1->setCurrentIndex(0);
         quotation_->openNumber(number);

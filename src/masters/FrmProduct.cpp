@@ -16,6 +16,7 @@
 #include "masters/ProductList.h"
 #include "platform/Controls.h"
 #include "platform/GridView.h"
+#include "platform/NumberFormat.h"
 #include "platform/WorkTableModel.h"
 
 #include <QLoggingCategory>
@@ -92,12 +93,12 @@ void FrmProduct::FormInit()
 {
     dat商品 = new WorkTableModel(session_.WorkDb(), QStringLiteral("w商品マスタ"), this);
     dat商品->setObjectName(QStringLiteral("dat商品"));
-    // Whole yen when no decimals are shown ("#,###": a price that comes to 0
-    // shows an empty cell), else two decimals; the stored value keeps its
-    // decimals either way.
+    // Whole yen when no decimals are shown ("#,###": a price of 0 shows an
+    // empty cell), else two decimals; a price with further decimals shows
+    // every one it holds.
     const bool wholeYen = session_.設定情報.小数 == QStringLiteral("しない");
     Column price = Column::number(QStringLiteral("単価"), QStringLiteral("単価"), 1300,
-                                  wholeYen ? QStringLiteral("#,###") : QStringLiteral("Standard"));
+                                  NumberFormat::everyDecimal(wholeYen ? QStringLiteral("#,###") : QStringLiteral("Standard")));
     price.zeroAsBlank = wholeYen;
     Column taxFree = Column::tick(QStringLiteral("非課税"));
     taxFree.caption = QStringLiteral("非課税");

@@ -3,6 +3,7 @@
 #include "app/UiBuild.h"
 #include "masters/FrmProduct.h"
 #include "platform/GridView.h"
+#include "platform/NumberFormat.h"
 
 #include <QFont>
 
@@ -62,7 +63,8 @@ void FrmProduct::build()
         cmb入数 = make<TextComboBox>(c, QStringLiteral("cmb入数"), fx, 870, 1800, h);
         label(c, QStringLiteral("単　価"), lx, 1260, lw);
         num単価詳細 = make<NumberBox>(c, QStringLiteral("num単価詳細"), fx, 1260, 1800, h);
-        num単価詳細->setDisplayFormat(QStringLiteral("##,###,###"));
+        // Every decimal a price holds shows.
+        num単価詳細->setDisplayFormat(NumberFormat::everyDecimal(QStringLiteral("##,###,###")));
         label(c, QStringLiteral("単　位"), lx, 1650, lw);
         cmb単位詳細 = make<TextComboBox>(c, QStringLiteral("cmb単位詳細"), fx, 1650, 1800, h);
         label(c, QStringLiteral("商品区分"), lx, 2040, lw);

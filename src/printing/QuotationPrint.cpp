@@ -1,5 +1,6 @@
 #include "printing/QuotationPrint.h"
 
+#include "platform/NumberFormat.h"
 #include "printing/Report.h"
 
 namespace QuotationPrint {
@@ -12,8 +13,10 @@ int PageCount(int usedLines, int linesPerPage)
 
 DetailFormats FormatsFor(const QString& 小数)
 {
-    const QString two = QStringLiteral("#,##0.00");
-    const QString none = QStringLiteral("#,###");
+    // The setting decides how whole values and the usual places print; every
+    // decimal a value holds beyond them prints too.
+    const QString two = NumberFormat::everyDecimal(QStringLiteral("#,##0.00"));
+    const QString none = NumberFormat::everyDecimal(QStringLiteral("#,###"));
     if (小数 == QStringLiteral("数量+単価")) return {two, two};
     if (小数 == QStringLiteral("数量")) return {two, none};
     if (小数 == QStringLiteral("単価")) return {none, two};

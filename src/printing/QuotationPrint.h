@@ -14,7 +14,9 @@ int PageCount(int usedLines, int linesPerPage);
 
 // Number formats of the quantity and the unit price by the 小数 setting
 // ("数量+単価", "数量", "単価", "しない"; any other text keeps the designed two
-// decimals). "#,###" prints nothing for 0.
+// decimals): two places or none for the usual values, and every further
+// decimal a value holds (a quantity of 2.5 prints "2.5" even without
+// decimals). Without decimals 0 prints nothing.
 struct DetailFormats {
     QString 数量;
     QString 単価;

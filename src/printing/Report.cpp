@@ -206,15 +206,18 @@ namespace ReportFormat {
 QString number(const Currency& value, const QString& format)
 {
     const int dot = format.indexOf(QLatin1Char('.'));
-    const int decimals = NumberFormat::decimalsOf(format);
-    const QString s = value.toString(decimals, format.contains(QLatin1Char(',')));
+    const QString s = NumberFormat::format(value, format);
     const QString wholePattern = dot >= 0 ? format.left(dot) : format;
     if (wholePattern.contains(QLatin1Char('0'))) return s;
-    // No digit is required before the point: a whole part of 0 prints none.
+    // No digit is required before the point: a value that prints as 0 prints
+    // nothing, and a whole part of 0 before required places prints none
+    // (".50"); before places shown only when held it stays ("0.29"), as the
+    // screen shows it.
+    if (s == QLatin1String("0")) return {};
+    if (NumberFormat::placesOf(format).least == 0) return s;
     const bool negative = s.startsWith(QLatin1Char('-'));
     const QString body = negative ? s.mid(1) : s;
-    if (body != QLatin1String("0") && !body.startsWith(QLatin1String("0."))) return s;
-    if (decimals == 0) return {};
+    if (!body.startsWith(QLatin1String("0."))) return s;
     return (negative ? QStringLiteral("-") : QString()) + body.mid(1);
 }
 

@@ -64,25 +64,25 @@ NumberLimits LimitsOf(int col)
     return {exactCurrency(b->low), exactCurrency(b->high)};
 }
 
-TypedNumber ReadTypedNumber(int col, const QString& text, int decimals)
+int PlacesOf(int col)
+{
+    switch (col) {
+    case 数量: return 2;
+    case 単価: return Currency::kDecimals;
+    default: return 0;
+    }
+}
+
+TypedNumber ReadTypedNumber(int col, const QString& text)
 {
     if (text.trimmed().isEmpty()) return {NumberInput::Empty, std::nullopt};
     const auto d = Decimal::parse(text);
     if (!d) return {NumberInput::NotANumber, std::nullopt};
-    const Decimal shown = d->rounded(std::clamp(decimals, 0, Currency::kDecimals));
-    if (!WithinLimit(col, shown)) return {NumberInput::BeyondLimit, std::nullopt};
+    const Decimal kept = d->rounded(PlacesOf(col));
+    if (!WithinLimit(col, col == 金額 ? kept : *d)) return {NumberInput::BeyondLimit, std::nullopt};
+    if (col != 金額 && kept.compare(*d) != 0) return {NumberInput::TooManyPlaces, std::nullopt};
     // Within the limits, at most four places: it fits a Currency exactly.
-    return {NumberInput::Number, exactCurrency(shown)};
-}
-
-Currency ShownValue(Currency value, int decimals)
-{
-    return exactCurrency(Decimal::of(value).rounded(std::clamp(decimals, 0, Currency::kDecimals)));
-}
-
-NumberInput ClassifyNumber(int col, const QString& text)
-{
-    return ReadTypedNumber(col, text, Currency::kDecimals).input;
+    return {NumberInput::Number, exactCurrency(kept)};
 }
 
 std::optional<Currency> LineAmount(std::optional<Currency> quantity, std::optional<Currency> price,
@@ -109,7 +109,7 @@ QString LineAmountBeyondLimit()
                           "数量と単価を確認してください");
 }
 
-void LookupProduct(Database& data, ProductLookup& record)
+bool LookupProduct(Database& data, ProductLookup& record)
 {
     record.単位.clear();
     record.単価 = Currency();
@@ -120,11 +120,12 @@ void LookupProduct(Database& data, ProductLookup& record)
         QStringLiteral("select 単位, 単価, 非課税, ふりがな from 商品マスタ where 品名 = ? order by rowid"),
         {dbv::text(record.品名)}, &ok);
     if (!ok) qCWarning(lcDetail) << "product look-up failed:" << data.lastError();
-    if (!row) return;
+    if (!row) return false;
     record.単位 = dbv::text(row->value(0));
     record.単価 = Currency::fromDb(row->value(1)).value_or(Currency());
     record.非課税 = dbv::toBool(row->value(2));
     record.ふりがな = dbv::isNull(row->value(3)) ? QVariant() : row->value(3);
+    return true;
 }
 
 std::optional<QString> SubtotalRefusal(int n, const LineCells& current, const std::optional<LineCells>& prev,

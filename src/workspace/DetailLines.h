@@ -54,21 +54,21 @@ struct NumberLimits {
 // The bounds of a number column (zero for any other column).
 NumberLimits LimitsOf(int col);
 
+// The decimal places a typed number keeps in its column: 数量 two, 単価
+// four; 金額 none (a typed amount is rounded to whole yen).
+int PlacesOf(int col);
+
 // What a typed text in a number column becomes.
-enum class NumberInput { Empty, Number, BeyondLimit, NotANumber };
+enum class NumberInput { Empty, Number, BeyondLimit, TooManyPlaces, NotANumber };
 struct TypedNumber {
     NumberInput input = NumberInput::Empty;
     std::optional<Currency> value;  // a Number: the value the cell keeps
 };
-// A typed number is rounded to the `decimals` places its column shows (0 to
-// 4), halves away from zero as the display rounds, so that the value kept is
-// the value shown; the limits apply to the rounded value.
-TypedNumber ReadTypedNumber(int col, const QString& text, int decimals);
-// A value as a column of `decimals` places (0 to 4) shows it: rounded,
-// halves away from zero, the way a typed number is kept.
-Currency ShownValue(Currency value, int decimals);
-// The same without rounding to fewer places than a Currency holds.
-NumberInput ClassifyNumber(int col, const QString& text);
+// A typed 数量 or 単価 is kept exactly as typed, whatever the display shows;
+// one with more places than its column keeps (trailing zeros aside) is
+// refused, never rounded. A typed 金額 is rounded to whole yen, halves away
+// from zero. The limits apply to the value kept (and are checked first).
+TypedNumber ReadTypedNumber(int col, const QString& text);
 
 // 数量 × 単価, exact, rounded by the line rounding mode; nothing when either
 // is missing, and nothing when the amount falls beyond the 金額 limits.
@@ -85,9 +85,9 @@ using ::ShiftJisLength;
 using ::TrimBlanks;
 
 // Looks the product record.品名 up in 商品マスタ by exact name and fills the
-// other members; a name that is not there (or a failed read) gives "", 0,
-// false and null.
-void LookupProduct(Database& data, ProductLookup& record);
+// other members; true when the product was found. A name that is not there
+// (or a failed read) gives "", 0, false and null, and false.
+bool LookupProduct(Database& data, ProductLookup& record);
 
 // The refusal of a subtotal insertion at line n as the message text, or
 // nothing when it may be inserted. prev / next: the lines before and after

@@ -8,6 +8,7 @@
 #include "workspace/settings_tab/SettingsTab.h"
 #include "platform/GridView.h"
 #include "platform/WorkTableModel.h"
+#include "platform/NumberFormat.h"
 #include "support/FindControl.h"
 #include "support/MainWindowFixture.h"
 #include "support/WidgetText.h"
@@ -69,7 +70,7 @@ void TestTabLinks::loadLaysOutTheTabsAndShowsAFreshQuotation()
     QuotationTab& q = f.quotation();
     QCOMPARE(control<DateBox>(q, "dt日付")->headingFormat(), QStringLiteral("yyyy年mm月"));
     QCOMPARE(control<DateBox>(q, "dt日付")->date(), QDate::currentDate());
-    QCOMPARE(control<WorkTableModel>(q, "wkDat")->column(4).format, QStringLiteral("Standard"));
+    QCOMPARE(NumberFormat::format(Currency::fromWhole(3), control<WorkTableModel>(q, "wkDat")->column(4).format), QStringLiteral("3.00"));
     QCOMPARE(control<WorkTableModel>(q, "wkDat")->headerData(3, Qt::Horizontal).toString(), QStringLiteral("規　格"));
     QCOMPARE(control<QLabel>(q, "lbl自社名")->text(), QStringLiteral("自社"));
     QCOMPARE(control<QLabel>(q, "lbl自社名")->font().family(), QStringLiteral("ＭＳ 明朝"));

@@ -39,7 +39,8 @@ void TestProductWindow::loadShowsTheList_data()
     QTest::addColumn<QString>("shown");  // 単価 of コピー用紙, stored 1234.5
     QTest::addColumn<QString>("zero");   // 単価 of 100%ジュース, stored 0
     QTest::addColumn<QString>("small");  // a stored 0.4
-    QTest::newRow("しない: whole yen, nothing for 0") << "しない" << "1,235" << "" << "";
+    // Every decimal a price holds shows; the setting decides how whole prices look.
+    QTest::newRow("しない: whole yen, nothing for 0") << "しない" << "1,234.5" << "" << "0.4";
     QTest::newRow("数量+単価: two decimals") << "数量+単価" << "1,234.50" << "0.00" << "0.40";
     QTest::newRow("数量: two decimals too") << "数量" << "1,234.50" << "0.00" << "0.40";
     QTest::newRow("単価: two decimals") << "単価" << "1,234.50" << "0.00" << "0.40";

@@ -177,9 +177,9 @@ void TestProductWindowPanel::pickIntoTheQuotation_data()
     QTest::addColumn<bool>("subtotal");
     QTest::addColumn<QString>("after");  // line 3 afterwards
     // 数量, 商品区分 and 入数 of the line are never touched; 金額 follows the picked price.
-    // The line keeps the price as its column shows it, so that 数量 × 単価 on paper gives 金額.
-    QTest::newRow("a price with hidden decimals is kept as shown")
-        << "コピー用紙" << false << "コピー用紙|文具|12|4|冊|1235|4940|1|こぴーようし";
+    // The line keeps the price exactly as the master holds it.
+    QTest::newRow("a price with decimals is kept exactly")
+        << "コピー用紙" << false << "コピー用紙|文具|12|4|冊|1234.5|4938|1|こぴーようし";
     QTest::newRow("a price of 0 is written; no reading keeps the line's")
         << "100%ジュース" << false << "100%ジュース|文具|12|4|本|0|0|0|じょうぎ";
     QTest::newRow("no unit keeps the line's") << "O'Neil ペン" << false << "O'Neil ペン|文具|12|4|箱|250|1000|0|おにーるぺん";

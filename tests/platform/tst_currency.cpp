@@ -63,6 +63,13 @@ void TestCurrency::format_data()
     QTest::newRow("negative") << -98765430000LL << "#,###" << "-9,876,543";
     QTest::newRow("zero") << 0LL << "#,###" << "0";
     QTest::newRow("no grouping") << 123456780000LL << "####0" << "12345678";
+    // Places after the point: '0' always, '#' where the value holds a digit.
+    QTest::newRow("optional places of a whole value") << 10000000LL << "#,###.####" << "1,000";
+    QTest::newRow("optional places held") << 2900LL << "#,###.####" << "0.29";
+    QTest::newRow("all four places") << 123456LL << "#,###.####" << "12.3456";
+    QTest::newRow("two required, two optional") << 25000LL << "#,##0.00##" << "2.50";
+    QTest::newRow("two required, four held") << -123456LL << "#,##0.00##" << "-12.3456";
+    QTest::newRow("optional places rounded") << 123456LL << "#,###.##" << "12.35";
 }
 
 void TestCurrency::format()

@@ -243,8 +243,11 @@ void TestQuotationA4::detailFormats_data()
 
     QTest::newRow("数量+単価") << u"数量+単価"_qs << "1234.5" << "12800" << "1,234.50" << "12,800.00";
     QTest::newRow("数量") << u"数量"_qs << "1234.5" << "12800" << "1,234.50" << "12,800";
-    QTest::newRow("単価") << u"単価"_qs << "1234.5" << "12800" << "1,235" << "12,800.00";
-    QTest::newRow("しない") << u"しない"_qs << "1234.5" << "12800" << "1,235" << "12,800";
+    // Every decimal a value holds prints, whatever the setting says.
+    QTest::newRow("単価") << u"単価"_qs << "1234.5" << "12800" << "1,234.5" << "12,800.00";
+    QTest::newRow("しない") << u"しない"_qs << "1234.5" << "12800" << "1,234.5" << "12,800";
+    QTest::newRow("しない: 0.29 × 12.3456") << u"しない"_qs << "0.29" << "12.3456" << "0.29" << "12.3456";
+    QTest::newRow("数量+単価: a price of four places") << u"数量+単価"_qs << "2.5" << "12.3456" << "2.50" << "12.3456";
     QTest::newRow("しない: 0 prints nothing") << u"しない"_qs << "0" << "0" << "" << "";
     QTest::newRow("数量+単価: 0 prints 0.00") << u"数量+単価"_qs << "0" << "0" << "0.00" << "0.00";
     QTest::newRow("another text: the designed two decimals") << u"?"_qs << "1234.5" << "0.5" << "1,234.50" << "0.50";

@@ -530,6 +530,11 @@ void TestReportEngine::numberFormats_data()
     QTest::newRow("text that reads as a number") << QVariant(QStringLiteral("2500")) << "#,##0" << "2,500";
     QTest::newRow("text that is no number stays") << QVariant(QStringLiteral("一式")) << "#,##0" << "一式";
     QTest::newRow("no format: the plain number") << c("12.50") << "" << "12.5";
+    // Places shown only when held: a fraction keeps its 0, and 0 prints nothing.
+    QTest::newRow("#,###.#### of a fraction") << c("0.29") << "#,###.####" << "0.29";
+    QTest::newRow("#,###.#### of 2.5") << c("-2.5") << "#,###.####" << "-2.5";
+    QTest::newRow("#,###.#### of 0") << c("0") << "#,###.####" << "";
+    QTest::newRow("#,##0.00## of four places") << c("1234.5678") << "#,##0.00##" << "1,234.5678";
 }
 
 void TestReportEngine::numberFormats()

@@ -43,8 +43,8 @@ class TestDetailLines : public QObject {
 private slots:
     void classifyNumber_data();
     void classifyNumber();
-    void typedNumberKeptAsShown_data();
-    void typedNumberKeptAsShown();
+    void typedNumberKeptAsTyped_data();
+    void typedNumberKeptAsTyped();
     void lineAmount_data();
     void lineAmount();
     void subtotalRefusal_data();
@@ -83,43 +83,46 @@ void TestDetailLines::classifyNumber()
     QFETCH(int, col);
     QFETCH(QString, text);
     QFETCH(NumberInput, kind);
-    QCOMPARE(ClassifyNumber(col, text), kind);
+    QCOMPARE(ReadTypedNumber(col, text).input, kind);
 }
 
-// A typed number keeps the places its column shows, rounded as the display
-// rounds (halves away from zero); the limits hold for what is kept.
-void TestDetailLines::typedNumberKeptAsShown_data()
+// A typed 数量 or 単価 is kept exactly as typed up to the places its column
+// keeps (数量 two, 単価 four), whatever the display shows; more places are
+// refused, never rounded away. A typed 金額 is rounded to whole yen (halves
+// away from zero). The limits hold for what is kept.
+void TestDetailLines::typedNumberKeptAsTyped_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("decimals");  // shown by the column
     QTest::addColumn<NumberInput>("kind");
     QTest::addColumn<QString>("kept");  // "" for none
-    QTest::newRow("数量 1.555 shown to 2 places") << int(数量) << "1.555" << 2 << NumberInput::Number << "1.56";
-    QTest::newRow("単価 100.125 shown to 2 places") << int(単価) << "100.125" << 2 << NumberInput::Number << "100.13";
-    QTest::newRow("数量 2.5 shown whole") << int(数量) << "2.5" << 0 << NumberInput::Number << "3";
-    QTest::newRow("単価 -2.5 shown whole") << int(単価) << "-2.5" << 0 << NumberInput::Number << "-3";
-    QTest::newRow("金額 123.45") << int(金額) << "123.45" << 0 << NumberInput::Number << "123";
-    QTest::newRow("金額 0.5") << int(金額) << "0.5" << 0 << NumberInput::Number << "1";
-    QTest::newRow("金額 0.49") << int(金額) << "0.49" << 0 << NumberInput::Number << "0";
-    QTest::newRow("as many places as shown") << int(数量) << "1.25" << 2 << NumberInput::Number << "1.25";
-    QTest::newRow("grouping and full-width digits") << int(単価) << "１,２３４.５" << 0 << NumberInput::Number << "1235";
-    QTest::newRow("rounds onto the 数量 bound") << int(数量) << "-999999.994" << 2 << NumberInput::Number << "-999999.99";
-    QTest::newRow("rounds past the 数量 bound") << int(数量) << "999999.995" << 2 << NumberInput::BeyondLimit << "";
-    QTest::newRow("rounds past the 金額 bound") << int(金額) << "9999999999.5" << 0 << NumberInput::BeyondLimit << "";
-    QTest::newRow("two signs") << int(数量) << "--5" << 2 << NumberInput::NotANumber << "";
-    QTest::newRow("a letter") << int(金額) << "12a" << 0 << NumberInput::NotANumber << "";
-    QTest::newRow("blank") << int(単価) << " " << 0 << NumberInput::Empty << "";
+    QTest::newRow("数量 0.29") << int(数量) << "0.29" << NumberInput::Number << "0.29";
+    QTest::newRow("数量 2.5") << int(数量) << "2.5" << NumberInput::Number << "2.5";
+    QTest::newRow("数量 1.555: three places") << int(数量) << "1.555" << NumberInput::TooManyPlaces << "";
+    QTest::newRow("数量 trailing zeros are no places") << int(数量) << "2.50000" << NumberInput::Number << "2.5";
+    QTest::newRow("単価 99.5") << int(単価) << "99.5" << NumberInput::Number << "99.5";
+    QTest::newRow("単価 -2.5") << int(単価) << "-2.5" << NumberInput::Number << "-2.5";
+    QTest::newRow("単価 12.3456: four places") << int(単価) << "12.3456" << NumberInput::Number << "12.3456";
+    QTest::newRow("単価 12.34567: five places") << int(単価) << "12.34567" << NumberInput::TooManyPlaces << "";
+    QTest::newRow("金額 123.45") << int(金額) << "123.45" << NumberInput::Number << "123";
+    QTest::newRow("金額 0.5") << int(金額) << "0.5" << NumberInput::Number << "1";
+    QTest::newRow("金額 0.49") << int(金額) << "0.49" << NumberInput::Number << "0";
+    QTest::newRow("grouping and full-width digits") << int(単価) << "１,２３４.５" << NumberInput::Number << "1234.5";
+    QTest::newRow("beyond the 数量 bound and too many places: the bound is told")
+        << int(数量) << "999999.995" << NumberInput::BeyondLimit << "";
+    QTest::newRow("rounds past the 金額 bound") << int(金額) << "9999999999.5" << NumberInput::BeyondLimit << "";
+    QTest::newRow("two signs") << int(数量) << "--5" << NumberInput::NotANumber << "";
+    QTest::newRow("a letter") << int(金額) << "12a" << NumberInput::NotANumber << "";
+    QTest::newRow("blank") << int(単価) << " " << NumberInput::Empty << "";
 }
 
-void TestDetailLines::typedNumberKeptAsShown()
+void TestDetailLines::typedNumberKeptAsTyped()
 {
     QFETCH(int, col);
     QFETCH(QString, text);
-    QFETCH(int, decimals);
     QFETCH(NumberInput, kind);
     QFETCH(QString, kept);
-    const TypedNumber typed = ReadTypedNumber(col, text, decimals);
+    const TypedNumber typed = ReadTypedNumber(col, text);
     QCOMPARE(typed.input, kind);
     QCOMPARE(typed.value ? typed.value->toPlainString() : QString(), kept);
 }

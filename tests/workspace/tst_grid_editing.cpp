@@ -1,7 +1,7 @@
 // Editing the detail grid: the name's length, cell edits and what follows
 // from them (amounts, subtotals, totals), Enter on the amount column, input
 // methods by column, typing into the grid, a value typed again, decimals kept
-// as shown, and a cell still being typed when the tab closes. Products in the
+// as typed, and a cell still being typed when the tab closes. Products in the
 // grid are tst_grid_products, refused and unwritable cells tst_grid_refusals.
 
 #include "GridEditingSupport.h"
@@ -20,8 +20,8 @@ private slots:
     void sameValueTypedAgainRecounts();
     void closingTheTabKeepsTheTypedCell_data();
     void closingTheTabKeepsTheTypedCell();
-    void typedDecimalsAreKeptAsShown_data();
-    void typedDecimalsAreKeptAsShown();
+    void typedDecimalsAreKeptAsTyped_data();
+    void typedDecimalsAreKeptAsTyped();
 };
 
 void TestGridEditing::nameLength_data()
@@ -76,8 +76,14 @@ void TestGridEditing::cellEdits_data()
     QTest::newRow("数量 upper bound") << line << r << 4 << "999999.99" << "999999.99" << "100999999" << true << none << -1 << false;
     QTest::newRow("数量 beyond upper") << line << r << 4 << "1000000" << "2.5" << "253" << false << qtyRange << 4 << true;
     QTest::newRow("数量 lower bound") << line << r << 4 << "-999999.99" << "-999999.99" << "-100999999" << true << none << -1 << false;
-    QTest::newRow("数量 rounds onto the lower bound") << line << r << 4 << "-999999.991" << "-999999.99" << "-100999999" << true << none << -1 << false;
-    QTest::newRow("数量 rounds beyond lower") << line << r << 4 << "-999999.995" << "2.5" << "253" << false << qtyRange << 4 << true;
+    QTest::newRow("数量 just below the lower bound") << line << r << 4 << "-999999.991" << "2.5" << "253" << false << qtyRange << 4 << true;
+    QTest::newRow("数量 beyond lower") << line << r << 4 << "-999999.995" << "2.5" << "253" << false << qtyRange << 4 << true;
+    // More decimal places than the column keeps: refused with the places it
+    // takes, never rounded away.
+    QTest::newRow("数量 with three places") << line << r << 4 << "1.555" << "2.5" << "253" << false
+                                            << "数量には小数点以下 2 桁までの数を入力してください" << 4 << true;
+    QTest::newRow("単価 with five places") << line << r << 6 << "101.12345" << "101" << "253" << false
+                                           << "単価には小数点以下 4 桁までの数を入力してください" << 6 << true;
     QTest::newRow("単価 lower bound") << qty << r << 6 << "-99999999.99" << "-99999999.99" << "-250000000" << true << none << -1 << false;
     QTest::newRow("単価 beyond lower") << line << r << 6 << "-100000000" << "101" << "253" << false << priceRange << 6 << true;
     QTest::newRow("単価 upper bound") << qty << r << 6 << "99999999.99" << "99999999.99" << "250000000" << true << none << -1 << false;
@@ -359,31 +365,37 @@ void TestGridEditing::closingTheTabKeepsTheTypedCell()
         QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from コードマスタ where kcode = '単位' and sname = ?"), {typed}).toInt(), 1);
 }
 
-// A typed 数量, 単価 or 金額 keeps the places its column shows (by the 小数
-// setting; 金額 whole), so a line multiplies out as shown and the lines add up
-// to the totals; the store and a reload keep the same values.
-void TestGridEditing::typedDecimalsAreKeptAsShown_data()
+// A typed 数量 or 単価 is kept as typed (数量 up to two places, 単価 up to
+// four) and shown with every decimal it holds, whatever the 小数 setting
+// shows for usual values; a typed 金額 is whole yen. So a line multiplies
+// out as shown and the lines add up to the totals; the store and a reload
+// keep the same values.
+void TestGridEditing::typedDecimalsAreKeptAsTyped_data()
 {
     QTest::addColumn<QString>("decimals");  // 小数
     QTest::addColumn<QString>("typed");     // "line:column=text;..."
     QTest::addColumn<QStringList>("shown");  // 数量|単価|金額 of lines 1 to 3
     QTest::addColumn<QString>("totals");    // 税抜計|消費税|合計|見積金額 (外税 5 %, 四捨五入)
 
-    QTest::newRow("数量+単価: 1.555 × 100.125")
-        << "数量+単価" << "1:4=1.555;1:6=100.125" << QStringList{"1.56|100.13|156", "||", "||"} << "156|8|164|164";
-    QTest::newRow("しない: 2.5 × 101.4")
-        << "しない" << "1:4=2.5;1:6=101.4" << QStringList{"3|101|303", "||", "||"} << "303|15|318|318";
-    QTest::newRow("数量: the price whole")
-        << "数量" << "1:4=1.5;1:6=100.125" << QStringList{"1.5|100|150", "||", "||"} << "150|8|158|158";
-    QTest::newRow("単価: the quantity whole")
-        << "単価" << "1:4=1.5;1:6=100.125" << QStringList{"2|100.13|200", "||", "||"} << "200|10|210|210";
+    QTest::newRow("しない: 0.29 × 1,000")
+        << "しない" << "1:4=0.29;1:6=1000" << QStringList{"0.29|1000|290", "||", "||"} << "290|15|305|305";
+    QTest::newRow("しない: 2.5 × 101")
+        << "しない" << "1:4=2.5;1:6=101" << QStringList{"2.5|101|253", "||", "||"} << "253|13|266|266";
+    QTest::newRow("しない: 2 × 99.5")
+        << "しない" << "1:4=2;1:6=99.5" << QStringList{"2|99.5|199", "||", "||"} << "199|10|209|209";
+    QTest::newRow("数量+単価: 1.25 × 100.125")
+        << "数量+単価" << "1:4=1.25;1:6=100.125" << QStringList{"1.25|100.125|125", "||", "||"} << "125|6|131|131";
+    QTest::newRow("数量: 1.5 × 100.125")
+        << "数量" << "1:4=1.5;1:6=100.125" << QStringList{"1.5|100.125|150", "||", "||"} << "150|8|158|158";
+    QTest::newRow("単価: 3 × 12.3456")
+        << "単価" << "1:4=3;1:6=12.3456" << QStringList{"3|12.3456|37", "||", "||"} << "37|2|39|39";
     QTest::newRow("金額 123.45, 0.5, 0.5")
         << "数量+単価" << "1:7=123.45;2:7=0.5;3:7=0.5" << QStringList{"||123", "||1", "||1"} << "125|6|131|131";
     QTest::newRow("credit 金額 -0.5")
         << "しない" << "1:7=100;2:7=-0.5" << QStringList{"||100", "||-1", "||"} << "99|5|104|104";
 }
 
-void TestGridEditing::typedDecimalsAreKeptAsShown()
+void TestGridEditing::typedDecimalsAreKeptAsTyped()
 {
     QFETCH(QString, decimals);
     QFETCH(QString, typed);

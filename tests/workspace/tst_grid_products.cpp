@@ -22,6 +22,41 @@ void pickFromList(QuotationTabFixture& f, int row, int listRow)
     QCoreApplication::processEvents();
 }
 
+// Puts product `name` into line 1 as a clerk does: "typed" (its 品名 typed),
+// "list" (picked from the 品名 drop-down), "window" (the product window's
+// pick) or "panel" (the product-detail panel's 登録); the last two with `price`.
+void putProduct(QuotationTabFixture& f, const QString& way, const QString& name, Currency price)
+{
+    QuotationTab& q = f.quotation();
+    control<GridView>(q, "Grid明細")->setCurrentCell(0, 品名);
+    if (way == u"typed") {
+        QVERIFY(control<WorkTableModel>(q, "wkDat")->editCell(0, 品名, name));
+    } else if (way == u"list") {
+        WorkTableModel* list = control<WorkTableModel>(q, "dat商品参照");
+        int row = 0;
+        while (row < list->rowCount() && list->text(row, 0) != name) ++row;
+        pickFromList(f, 0, row);
+    } else if (way == u"window") {
+        ProductPick pick;
+        pick.品名 = name;
+        pick.単価 = price;
+        QVERIFY(static_cast<QuotationPort&>(q).pickProduct(pick));
+    } else {
+        control<QPushButton>(q, "cmd商品詳細")->click();
+        control<QLineEdit>(q, "txt品名詳細")->setText(name);
+        control<NumberBox>(q, "num単価詳細")->setValue(price);
+        control<QPushButton>(q, "cmd顧客詳細登録")->click();
+    }
+}
+
+// Tax added on top, 5 %, halves rounded up.
+void addTax(QuotationTabFixture& f)
+{
+    f.session.設定情報.税計算 = true;
+    f.session.設定情報.税区分 = QStringLiteral("外税");
+    f.shown.taxRounding = QStringLiteral("四捨五入");
+}
+
 }  // namespace
 
 class TestGridProducts : public QObject {
@@ -35,6 +70,10 @@ private slots:
     void newCodesAreRegistered();
     void productPriceRecountsTheLine_data();
     void productPriceRecountsTheLine();
+    void nameNotInTheMasterKeepsTheFigures_data();
+    void nameNotInTheMasterKeepsTheFigures();
+    void masterPriceIsTakenExactly_data();
+    void masterPriceIsTakenExactly();
 };
 
 void TestGridProducts::productLookup_data()
@@ -51,11 +90,13 @@ void TestGridProducts::productLookup_data()
         << QStringLiteral("見本") << QStringList{"見本", "個", "NULL", "0", "みほん"} << "NULL";
     QTest::newRow("no unit, no price in the master")
         << QStringLiteral("切手") << QStringList{"切手", "NULL", "NULL", "1", "きって"} << "NULL";
-    QTest::newRow("not found") << QStringLiteral("消しゴム") << QStringList{"消しゴム", "NULL", "NULL", "0", "NULL"} << "NULL";
-    QTest::newRow("emptied") << QString() << QStringList{"NULL", "NULL", "NULL", "0", "NULL"} << "NULL";
-    QTest::newRow("blanks only") << QStringLiteral("　 ") << QStringList{"NULL", "NULL", "NULL", "0", "NULL"} << "NULL";
+    // A name the master does not hold keeps the line's unit, price, amount
+    // and tax flag; only the master's reading goes.
+    QTest::newRow("not found") << QStringLiteral("消しゴム") << QStringList{"消しゴム", "箱", "999", "1", "NULL"} << "2997";
+    QTest::newRow("emptied") << QString() << QStringList{"NULL", "箱", "999", "1", "NULL"} << "2997";
+    QTest::newRow("blanks only") << QStringLiteral("　 ") << QStringList{"NULL", "箱", "999", "1", "NULL"} << "2997";
     QTest::newRow("cut to 50 bytes, then looked up")
-        << QStringLiteral("あ").repeated(26) << QStringList{QStringLiteral("あ").repeated(25), "NULL", "NULL", "0", "NULL"} << "NULL";
+        << QStringLiteral("あ").repeated(26) << QStringList{QStringLiteral("あ").repeated(25), "箱", "999", "1", "NULL"} << "2997";
 }
 
 void TestGridProducts::productLookup()
@@ -78,10 +119,12 @@ void TestGridProducts::productLookup()
 
     QCOMPARE((QStringList{stored(f, 3, 品名), stored(f, 3, 単位), stored(f, 3, 単価), stored(f, 3, 非課税), stored(f, 3, ふりがな)}), after);
     // Quantity, category and pack quantity stay; the amount follows the price
-    // found (none without one), and the quotation amount follows the total.
+    // of a product found (none without one), and the quotation amount
+    // follows the total; a name not found changes no figure.
     QCOMPARE((QStringList{stored(f, 3, 数量), stored(f, 3, 金額), stored(f, 3, 商品区分), stored(f, 3, 入数)}),
              (QStringList{"3", amount, "文具", "12"}));
-    QCOMPARE(control<DetailGrid>(f.quotation(), "DetailGrid")->detailsChanged(), std::optional<bool>(true));
+    const bool found = after[1] != u"箱";
+    QCOMPARE(control<DetailGrid>(f.quotation(), "DetailGrid")->detailsChanged(), found ? std::optional<bool>(true) : std::nullopt);
     QVERIFY(f.messages.shown().isEmpty());
     QCOMPARE(control<DetailGrid>(f.quotation(), "DetailGrid")->productLookupRecord().品名.toString(), after[0] == u"NULL" ? QString() : after[0]);
 }
@@ -212,7 +255,7 @@ void TestGridProducts::productPriceRecountsTheLine_data()
     const QString priced = QStringLiteral("品名=見本;数量=2;単価=500;金額=1000");
     const QString lump = QStringLiteral("品名=工事一式;金額=50000");
     QTest::newRow("送料 typed after 数量 and 単価") << "typed" << "送料" << priced << "2|1000|2000" << "2000|100|2100|2100";
-    QTest::newRow("a 品名 not in the master typed") << "typed" << "未登録品" << priced << "2||" << "0|||";
+    QTest::newRow("a 品名 not in the master typed") << "typed" << "未登録品" << priced << "2|500|1000" << "1000|50|1050|1050";
     QTest::newRow("送料 picked from the list") << "list" << "送料" << priced << "2|1000|2000" << "2000|100|2100|2100";
     QTest::newRow("送料 from the product window") << "window" << "送料" << priced << "2|1000|2000" << "2000|100|2100|2100";
     QTest::newRow("送料 from the product-detail panel") << "panel" << "送料" << priced << "2|1000|2000" << "2000|100|2100|2100";
@@ -232,37 +275,148 @@ void TestGridProducts::productPriceRecountsTheLine()
     QVERIFY(f.open());
     QVERIFY(f.activate());
     QuotationTab& q = f.quotation();
-    f.session.設定情報.税計算 = true;
-    f.session.設定情報.税区分 = QStringLiteral("外税");
-    f.shown.taxRounding = QStringLiteral("四捨五入");
+    addTax(f);
     QVERIFY(f.data().exec(QStringLiteral(
         "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values ('送料', '式', 10000000, 0, 'そうりょう')")));
     control<DetailGrid>(q, "DetailGrid")->SetDD品名();
     setLine(f, 1, line);
-    GridView* grid = control<GridView>(q, "Grid明細");
-    grid->setCurrentCell(0, 品名);
-
-    if (way == u"typed") {
-        QVERIFY(control<WorkTableModel>(q, "wkDat")->editCell(0, 品名, name));
-    } else if (way == u"list") {
-        pickFromList(f, 0, 0);
-    } else if (way == u"window") {
-        ProductPick pick;
-        pick.品名 = name;
-        pick.単価 = Currency::fromWhole(1000);
-        QVERIFY(static_cast<QuotationPort&>(q).pickProduct(pick));
-    } else {
-        control<QPushButton>(q, "cmd商品詳細")->click();
-        control<QLineEdit>(q, "txt品名詳細")->setText(name);
-        control<NumberBox>(q, "num単価詳細")->setValue(Currency::fromWhole(1000));
-        control<QPushButton>(q, "cmd顧客詳細登録")->click();
-    }
+    putProduct(f, way, name, Currency::fromWhole(1000));
 
     QCOMPARE(shownLine(f, 0), after);
     QCOMPARE(lines::shownTotals(q), totals);
     const QString number = control<QLineEdit>(q, "txtNo")->text();
     QCOMPARE(lines::storedAmounts(f, 0), after.section(u'|', 2) + u'|' + totals);
     lines::reopen(f.quotation(), number);
+    QCOMPARE(shownLine(f, 0), after);
+    QCOMPARE(lines::shownTotals(q), totals);
+}
+
+// Most lines of a quotation are free texts (工事費, 出張費, 部材一式): a 品名
+// the master does not hold, typed over a line (a typo corrected), keeps the
+// line's unit, price, amount and tax flag, and so the totals; only a name
+// the master holds sets them and counts the line again. On a loaded
+// quotation, stored again and reloaded.
+void TestGridProducts::nameNotInTheMasterKeepsTheFigures_data()
+{
+    QTest::addColumn<QString>("line");    // line 1 of the stored quotation (line 2: 部材一式, 200)
+    QTest::addColumn<QString>("typed");   // its 品名 typed anew
+    QTest::addColumn<QString>("after");   // 数量|単価|金額 of line 1
+    QTest::addColumn<QString>("unit");    // 単位|非課税|ふりがな of line 1
+    QTest::addColumn<QString>("totals");  // 税抜計|消費税|合計|見積金額 (外税 5 %)
+
+    QTest::newRow("a free text renamed") << "品名=取付工事;数量=1;単位=式;単価=100;金額=100;ふりがな=とりつけ"
+                                         << "取付工事（追加）" << "1|100|100" << "式|0|NULL" << "300|15|315|315";
+    QTest::newRow("an amount alone renamed") << "品名=工事一式;金額=50000" << "工事一式（二期）" << "||50000"
+                                             << "NULL|0|NULL" << "50200|2510|52710|52710";
+    QTest::newRow("a tax-exempt line keeps its flag") << "品名=印紙代;数量=1;単価=200;金額=200;非課税=1"
+                                                     << "収入印紙代" << "1|200|200" << "NULL|1|NULL" << "400|10|410|410";
+    QTest::newRow("renamed to a product of the master") << "品名=取付工事;数量=1;単位=式;単価=100;金額=100"
+                                                        << "送料" << "1|1000|1000" << "便|0|そうりょう" << "1200|60|1260|1260";
+}
+
+void TestGridProducts::nameNotInTheMasterKeepsTheFigures()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(QString, unit);
+    QFETCH(QString, totals);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QuotationTab& q = f.quotation();
+    addTax(f);
+    QVERIFY(f.data().exec(QStringLiteral(
+        "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values ('送料', '便', 10000000, 0, 'そうりょう')")));
+    // The quotation stored and opened again.
+    setLine(f, 1, line);
+    setLine(f, 2, QStringLiteral("品名=部材一式;金額=200"));
+    control<DetailGrid>(q, "DetailGrid")->Calc明細();
+    const QString number = control<QLineEdit>(q, "txtNo")->text();
+    lines::storedAmounts(f, 0);
+    lines::reopen(q, number);
+    f.messages.clear();
+
+    QVERIFY(control<WorkTableModel>(q, "wkDat")->editCell(0, 品名, typed));
+
+    const auto screen = [&] {
+        return QStringList{shownLine(f, 0), stored(f, 1, 単位) + u'|' + stored(f, 1, 非課税) + u'|' + stored(f, 1, ふりがな),
+                           lines::shownTotals(q)};
+    };
+    const QStringList expected{after, unit, totals};
+    QCOMPARE(screen(), expected);
+    QVERIFY(f.messages.shown().isEmpty());
+    QCOMPARE(lines::storedAmounts(f, 0), after.section(u'|', 2) + u'|' + totals);
+    lines::reopen(q, number);
+    QCOMPARE(screen(), expected);
+}
+
+// A price from the master goes into the line exactly as the master holds it,
+// whatever the 小数 setting shows and however the product comes (its name
+// typed, the list, the product window, the product-detail panel); storing the
+// quotation leaves the master's price as it was, or makes it what the clerk
+// typed for the line.
+void TestGridProducts::masterPriceIsTakenExactly_data()
+{
+    QTest::addColumn<QString>("decimals");  // 小数
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("name");        // 小ねじ at 12.5 or 座金 at 0.1234 in the master
+    QTest::addColumn<QString>("typedPrice");  // typed into the line's 単価 afterwards; "" none
+    QTest::addColumn<QString>("after");       // 数量|単価|金額 of line 1
+    QTest::addColumn<QString>("totals");      // 税抜計|消費税|合計|見積金額 (外税 5 %)
+    QTest::addColumn<QString>("master");      // its 単価 in 商品マスタ after the store
+
+    const QString screw = QStringLiteral("小ねじ");
+    const QString kept = QStringLiteral("1000|12.5|12500");
+    const QString keptTotals = QStringLiteral("12500|625|13125|13125");
+    QTest::newRow("しない: its name typed") << "しない" << "typed" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("しない: picked from the list") << "しない" << "list" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("しない: from the product window") << "しない" << "window" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("しない: from the product-detail panel") << "しない" << "panel" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("数量+単価: its name typed") << "数量+単価" << "typed" << screw << "" << kept << keptTotals << "12.5";
+    QTest::newRow("しない: a price of four places") << "しない" << "typed" << "座金" << "" << "1000|0.1234|123"
+                                                    << "123|6|129|129" << "0.1234";
+    QTest::newRow("the clerk types another price") << "しない" << "typed" << screw << "13.25" << "1000|13.25|13250"
+                                                   << "13250|663|13913|13913" << "13.25";
+}
+
+void TestGridProducts::masterPriceIsTakenExactly()
+{
+    QFETCH(QString, decimals);
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    QFETCH(QString, typedPrice);
+    QFETCH(QString, after);
+    QFETCH(QString, totals);
+    QFETCH(QString, master);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    QuotationTab& q = f.quotation();
+    f.session.設定情報.小数 = decimals;
+    addTax(f);
+    q.applyLayout(f.session.設定情報, nullptr);
+    QVERIFY(f.data().exec(QStringLiteral("insert into 商品マスタ (品名, 単位, 単価, 非課税) values "
+                                         "('小ねじ', '本', 125000, 0), ('座金', '枚', 1234, 0)")));
+    control<DetailGrid>(q, "DetailGrid")->SetDD品名();
+    setLine(f, 1, QStringLiteral("数量=1000"));
+    const Currency price = *Currency::parse(QStringLiteral("12.5"));
+    if (way == u"panel") {
+        // The panel shows the price with its decimals.
+        control<QPushButton>(q, "cmd商品詳細")->click();
+        control<NumberBox>(q, "num単価詳細")->setValue(price);
+        QCOMPARE(control<NumberBox>(q, "num単価詳細")->displayText(), QStringLiteral("12.5"));
+    }
+    putProduct(f, way, name, price);
+    WorkTableModel* m = control<WorkTableModel>(q, "wkDat");
+    if (!typedPrice.isEmpty()) QVERIFY(m->editCell(0, 単価, typedPrice));
+
+    QCOMPARE(shownLine(f, 0), after);
+    QCOMPARE(lines::shownTotals(q), totals);
+    const QString number = control<QLineEdit>(q, "txtNo")->text();
+    QCOMPARE(lines::storedAmounts(f, 0), after.section(u'|', 2) + u'|' + totals);
+    QCOMPARE(Currency::fromDb(f.data().scalar(QStringLiteral("select 単価 from 商品マスタ where 品名 = ?"), {name}))->toPlainString(),
+             master);
+    lines::reopen(q, number);
     QCOMPARE(shownLine(f, 0), after);
     QCOMPARE(lines::shownTotals(q), totals);
 }

@@ -128,16 +128,18 @@ void TestLayout::eraFormats()
     historyEra(era, date, historyDate, filterDate);
 }
 
+// The 小数 setting decides how whole values look (two places or none);
+// every decimal a value holds shows whatever it says. 金額 is whole yen.
 void TestLayout::gridNumberFormats_data()
 {
     QTest::addColumn<QString>("decimals");
-    QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("price");
-    QTest::newRow("しない") << "しない" << "#,###" << "#,###";
-    QTest::newRow("数量+単価") << "数量+単価" << "Standard" << "Standard";
-    QTest::newRow("数量") << "数量" << "Standard" << "#,###";
-    QTest::newRow("単価") << "単価" << "#,###" << "Standard";
-    QTest::newRow("unknown") << "全部" << "#,###" << "#,###";
+    QTest::addColumn<QString>("quantity");  // 数量 1000 and 2.5 as shown
+    QTest::addColumn<QString>("price");     // 単価 1000 and 12.3456, and in the product list
+    QTest::newRow("しない") << "しない" << "1,000|2.5" << "1,000|12.3456";
+    QTest::newRow("数量+単価") << "数量+単価" << "1,000.00|2.50" << "1,000.00|12.3456";
+    QTest::newRow("数量") << "数量" << "1,000.00|2.50" << "1,000|12.3456";
+    QTest::newRow("単価") << "単価" << "1,000|2.5" << "1,000.00|12.3456";
+    QTest::newRow("unknown") << "全部" << "1,000|2.5" << "1,000|12.3456";
 }
 
 void TestLayout::gridNumberFormats()
@@ -149,10 +151,17 @@ void TestLayout::gridNumberFormats()
     setSetting(f, QStringLiteral("小数"), decimals);
     QVERIFY(f.open());
 
-    QCOMPARE(control<WorkTableModel>(f.quotation(), "wkDat")->column(4).format, quantity);
-    QCOMPARE(control<WorkTableModel>(f.quotation(), "wkDat")->column(6).format, price);
-    QCOMPARE(control<WorkTableModel>(f.quotation(), "wkDat")->column(7).format, QStringLiteral("#,###"));
-    QCOMPARE(control<WorkTableModel>(f.quotation(), "dat商品参照")->column(4).format, price);
+    WorkTableModel* lines = control<WorkTableModel>(f.quotation(), "wkDat");
+    const auto money = [](const char* text) { return QVariant::fromValue(*Currency::parse(QString::fromLatin1(text))); };
+    QVERIFY(lines->setValues(0, {{4, money("1000")}, {6, money("1000")}, {7, money("1000000")}}));
+    QVERIFY(lines->setValues(1, {{4, money("2.5")}, {6, money("12.3456")}}));
+    QCOMPARE(lines->text(0, 4) + u'|' + lines->text(1, 4), quantity);
+    QCOMPARE(lines->text(0, 6) + u'|' + lines->text(1, 6), price);
+    QCOMPARE(lines->text(0, 7), QStringLiteral("1,000,000"));
+    QVERIFY(f.work().exec(QStringLiteral("insert into w商品参照 (品名, 単価) values ('a', 10000000), ('b', 123456)")));
+    WorkTableModel* products = control<WorkTableModel>(f.quotation(), "dat商品参照");
+    QVERIFY(products->refresh());
+    QCOMPARE(products->text(0, 4) + u'|' + products->text(1, 4), price);
 
     // Captions, hidden columns, widths and alignment do not depend on the setting.
     const QStringList captions{"品　　名", "入　数", "数 量", "単位", "単 価", "金 額"};
@@ -169,10 +178,6 @@ void TestLayout::gridNumberFormats()
     QCOMPARE(control<WorkTableModel>(f.quotation(), "dat商品参照")->column(4).alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     QCOMPARE(control<WorkTableModel>(f.quotation(), "dat商品参照")->headerData(0, Qt::Horizontal).toString(), QStringLiteral("品　　名"));
     QCOMPARE(control<WorkTableModel>(f.quotation(), "dat商品参照")->headerData(4, Qt::Horizontal).toString(), QStringLiteral("単 価"));
-
-    // A changed setting shows only from the next start.
-    f.session.設定情報.小数 = QStringLiteral("数量+単価");
-    QCOMPARE(control<WorkTableModel>(f.quotation(), "wkDat")->column(4).format, quantity);
 }
 
 // The caption rule is the shared routines' test; here its three places show it.

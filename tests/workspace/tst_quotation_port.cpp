@@ -75,9 +75,9 @@ void TestQuotationPort::pickProductIntoTheCurrentLine_data()
 {
     QTest::addColumn<bool>("subtotal");
     QTest::addColumn<QStringList>("after");  // line 3 afterwards
-    // The price is kept as the column shows it (no decimals by default), so the line multiplies out.
-    QTest::newRow("an ordinary line takes the given fields, 金額 follows the price as shown")
-        << false << QStringList{"定規", "文具", "12", "4", "本", "1201", "4804", "1", "じょうぎ"};
+    // The price is kept exactly as given; the grid shows every decimal of it.
+    QTest::newRow("an ordinary line takes the given fields, 金額 follows the price")
+        << false << QStringList{"定規", "文具", "12", "4", "本", "1200.5", "4802", "1", "じょうぎ"};
     QTest::newRow("a subtotal line refuses")
         << true << QStringList{" 小 計", "<null>", "<null>", "<null>", "<null>", "<null>", "40", "0", "<null>"};
 }
@@ -112,7 +112,7 @@ void TestQuotationPort::pickProductIntoTheCurrentLine()
         return;
     }
     // The totals as after a typed price; the line is tax-exempt.
-    QCOMPARE(control<NumberBox>(q, "num合計")->value(), Currency::fromWhole(4804));
+    QCOMPARE(control<NumberBox>(q, "num合計")->value(), Currency::fromWhole(4802));
     QCOMPARE(control<NumberBox>(q, "num消費税")->value(), Currency());
     QVERIFY(f.messages.shown().isEmpty());
     QCOMPARE(control<GridView>(q, "Grid明細")->currentRow(), 2);

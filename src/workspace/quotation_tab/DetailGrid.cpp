@@ -13,6 +13,7 @@
 #include "app/UiBuild.h"
 #include "platform/GridView.h"
 #include "platform/JapaneseText.h"
+#include "platform/NumberFormat.h"
 #include "platform/WorkTableModel.h"
 
 #include <QLoggingCategory>
@@ -90,14 +91,29 @@ void DetailGrid::bindGrid()
     connectModel();
 }
 
-void DetailGrid::applyLayout(const SettingsRecord& s)
+void DetailGrid::applyNumberFormats(const SettingsRecord& s)
 {
-    // Number formats of 数量, 単価 and 金額 by the decimals setting.
+    // The decimals setting decides whether 数量 and 単価 show two places
+    // ("Standard") or none ("#,###") for their usual values; a value with
+    // more decimals shows every one it holds, so no digit is ever hidden.
+    // 金額 is whole yen. (Before the grid is bound there is nothing to format.)
+    if (!wkDat || !dat商品参照) return;
     const bool quantityDecimals = s.小数 == QStringLiteral("数量+単価") || s.小数 == QStringLiteral("数量");
     const bool priceDecimals = s.小数 == QStringLiteral("数量+単価") || s.小数 == QStringLiteral("単価");
-    wkDat->column(数量).format = quantityDecimals ? QStringLiteral("Standard") : QStringLiteral("#,###");
-    wkDat->column(単価).format = priceDecimals ? QStringLiteral("Standard") : QStringLiteral("#,###");
+    const auto places = [](bool decimals) {
+        return NumberFormat::everyDecimal(decimals ? QStringLiteral("Standard") : QStringLiteral("#,###"));
+    };
+    wkDat->column(数量).format = places(quantityDecimals);
+    wkDat->column(単価).format = places(priceDecimals);
     wkDat->column(金額).format = QStringLiteral("#,###");
+    dat商品参照->column(ProductPickColumn::単価).format = places(priceDecimals);
+    wkDat->columnsChanged();
+    dat商品参照->columnsChanged();
+}
+
+void DetailGrid::applyLayout(const SettingsRecord& s)
+{
+    applyNumberFormats(s);
 
     // Captions, widths (twips), visibility and alignment.
     const struct {
@@ -128,7 +144,6 @@ void DetailGrid::applyLayout(const SettingsRecord& s)
     dat商品参照->column(ProductPickColumn::入数).alignment = Qt::AlignLeft | Qt::AlignVCenter;
     dat商品参照->column(ProductPickColumn::単位).alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     dat商品参照->column(ProductPickColumn::単価).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    dat商品参照->column(ProductPickColumn::単価).format = priceDecimals ? QStringLiteral("Standard") : QStringLiteral("#,###");
     dat商品参照->column(ProductPickColumn::品名).caption = QStringLiteral("品　　名");
     dat商品参照->column(ProductPickColumn::単位).caption = QStringLiteral("単位");
     dat商品参照->column(ProductPickColumn::単価).caption = QStringLiteral("単 価");

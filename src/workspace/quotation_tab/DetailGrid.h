@@ -44,6 +44,10 @@ public:
     // Number formats, captions, widths, visibility and alignment of the
     // columns and of the product drop-down by the settings.
     void applyLayout(const SettingsRecord& settings);
+    // The number formats of 数量, 単価 and 金額 and of the product
+    // drop-down's 単価 by the decimals setting (小数); again whenever the
+    // stored settings are read, so a stored change shows at once.
+    void applyNumberFormats(const SettingsRecord& settings);
 
     // ---- The lines -------------------------------------------------------------
     // Rebuilds w明細 as 100 empty lines.
@@ -108,7 +112,8 @@ signals:
 
 private:
     // ---- Handlers of the grid and its buttons ------------------------------------
-    void Seek商品();
+    // True when the product of the name looked up was found.
+    bool Seek商品();
     void Create小計();
     void LineDelete();
     void cmd小計_Click();
@@ -133,20 +138,17 @@ private:
     // line rounding (none when either is empty), and the quotation amount
     // follows the total again (DetailsChanged). The caller recomputes the totals.
     void takeLineAmount(int row);
-    // A product's price was written into the line (a typed 品名, a pick from
-    // the list, the product window or the product-detail panel), all alike:
-    // the price is kept as its column shows it, as a typed price is; a
-    // line with a 数量 takes 数量 × 単価 as its 金額 (none without a price), a
-    // line without one keeps its 金額 (an amount typed on its own); the
-    // quotation amount follows the total again. The caller recomputes the totals.
+    // A product's price was written into the line (a typed 品名 found in the
+    // master, a pick from the list, the product window or the product-detail
+    // panel), all alike: the price is kept exactly as given; a line with a
+    // 数量 takes 数量 × 単価 as its 金額 (none without a price), a line
+    // without one keeps its 金額 (an amount typed on its own); the quotation
+    // amount follows the total again. The caller recomputes the totals.
     void takeProductPrice(int row);
     // A typed value the grid refused: once the grid has closed the editor,
     // `tell` says why and the typed text goes back into its cell for
     // correction. Nothing of it is written.
     void handBack(int row, int col, const QString& typed, const std::function<void()>& tell);
-    // The places a number column shows by its display format: a typed value
-    // is kept to them, so the value kept is the value shown.
-    int shownDecimals(int col) const;
     // Changes the line structure at line n in w明細 (a subtotal line inserted,
     // a line deleted) and reads it again; then the failure box, or the cursor
     // back on line n in its column, the totals recomputed and the grid focused.

@@ -13,7 +13,6 @@
 #include "platform/InputMethod.h"
 #include "app/CellWriteFailures.h"
 #include "platform/JapaneseText.h"
-#include "platform/NumberFormat.h"
 #include "platform/WorkTableModel.h"
 
 #include <QTimer>
@@ -54,7 +53,7 @@ void DetailGrid::Grid明細_BeforeColUpdate(int row, int col, QString& text, boo
     }
     if (IsNumberColumn(col)) {
         const QString typed = text;
-        const TypedNumber number = ReadTypedNumber(col, typed, shownDecimals(col));
+        const TypedNumber number = ReadTypedNumber(col, typed);
         switch (number.input) {
         case NumberInput::Empty: text.clear(); break;  // a cleared cell holds no value
         case NumberInput::Number: {
@@ -74,11 +73,12 @@ void DetailGrid::Grid明細_BeforeColUpdate(int row, int col, QString& text, boo
             break;
         }
         case NumberInput::BeyondLimit:
+        case NumberInput::TooManyPlaces:
         case NumberInput::NotANumber: {
             cancel = true;
             const NumberLimits limits = LimitsOf(col);
             handBack(row, col, typed, [this, col, typed, limits] {
-                messages().ShowRefusedNumber(wkDat->column(col).field, typed, limits.low, limits.high);
+                messages().ShowRefusedNumber(wkDat->column(col).field, typed, limits.low, limits.high, PlacesOf(col));
             });
             break;
         }
@@ -107,11 +107,6 @@ void DetailGrid::handBack(int row, int col, const QString& typed, const std::fun
     });
 }
 
-int DetailGrid::shownDecimals(int col) const
-{
-    return NumberFormat::decimalsOf(wkDat->column(col).format);
-}
-
 void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
 {
     switch (col) {
@@ -119,16 +114,23 @@ void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
         ProductLookup& r = ProductLookupRecord;
         const QString name = TrimBlanks(wkDat->text(row, 品名));
         r.品名 = name;
-        Seek商品();
-        if (!wkDat->setValues(row, {{品名, name},
-                                    {単位, r.単位},
-                                    {単価, r.単価 != Currency() ? QVariant::fromValue(r.単価) : QVariant()},
-                                    {非課税, r.非課税},
-                                    {ふりがな, r.ふりがな}})) {
+        // A name the master does not hold (a free text such as 工事費, a
+        // corrected typo) keeps the line's unit, price, amount and tax
+        // flag: only the reading, which is the master's, goes. A found
+        // product sets them and the line is counted again.
+        const bool found = Seek商品();
+        const bool written =
+            found ? wkDat->setValues(row, {{品名, name},
+                                           {単位, r.単位},
+                                           {単価, r.単価 != Currency() ? QVariant::fromValue(r.単価) : QVariant()},
+                                           {非課税, r.非課税},
+                                           {ふりがな, r.ふりがな}})
+                  : wkDat->setValues(row, {{品名, name}, {ふりがな, r.ふりがな}});
+        if (!written) {
             reportLineWriteFailure();
             break;
         }
-        takeProductPrice(row);
+        if (found) takeProductPrice(row);
         break;
     }
     case 商品区分:
@@ -168,17 +170,9 @@ void DetailGrid::takeLineAmount(int row)
 
 void DetailGrid::takeProductPrice(int row)
 {
-    std::optional<Currency> price = wkDat->money(row, 単価);
-    if (price) {
-        // A stored price may hold more places than the column shows: the
-        // line keeps it as shown, as a typed price, so the line multiplies out.
-        const Currency shown = ShownValue(*price, shownDecimals(単価));
-        if (shown != *price && !wkDat->setMoney(row, 単価, shown)) {
-            reportLineWriteFailure();
-            return;
-        }
-        price = shown;
-    }
+    // The price stays exactly as the master holds it: the grid shows every
+    // decimal it has, so the line multiplies out as shown.
+    const std::optional<Currency> price = wkDat->money(row, 単価);
     const std::optional<Currency> quantity = wkDat->money(row, 数量);
     if (quantity) {
         const QString& mode = session_.設定情報.行端数;
@@ -225,7 +219,7 @@ void DetailGrid::Grid明細_RowColChange(int, int col)
     SetImeOpen(Grid明細, col == 品名 || col == 単位);
 }
 
-void DetailGrid::Seek商品()
+bool DetailGrid::Seek商品()
 {
-    LookupProduct(session_.DataDb(), ProductLookupRecord);
+    return LookupProduct(session_.DataDb(), ProductLookupRecord);
 }

@@ -7,6 +7,7 @@
 #include "app/ProductDetailFields.h"
 #include "app/Session.h"
 #include "app/UiBuild.h"
+#include "platform/NumberFormat.h"
 #include "workspace/DetailLines.h"
 
 #include <QLoggingCategory>
@@ -33,7 +34,8 @@ ProductDetailPanel::ProductDetailPanel(Session& session, QWidget* parent) : QFra
     cmb単位詳細 = make<TextComboBox>(c, QStringLiteral("cmb単位詳細"), 1080, 1590, 1200, 330);
     label(c, QStringLiteral("単価"), 2520, 1590, 780);
     num単価詳細 = make<NumberBox>(c, QStringLiteral("num単価詳細"), 3300, 1590, 1680, 330);
-    num単価詳細->setDisplayFormat(QStringLiteral("##,###,###"));
+    // Every decimal a price holds shows.
+    num単価詳細->setDisplayFormat(NumberFormat::everyDecimal(QStringLiteral("##,###,###")));
     cmd顧客詳細登録 = button(c, QStringLiteral("cmd顧客詳細登録"), QStringLiteral("登録"), 1080, 2220, 1200, 540,
                              QStringLiteral("商品詳細を登録します"));
     cmd顧客詳細クリア = button(c, QStringLiteral("cmd顧客詳細クリア"), QStringLiteral("クリア"), 2370, 2220, 1200, 540,

@@ -93,6 +93,11 @@ void QuotationTab::showOwnCompany()
     header_->showOwnCompany(session_.設定情報.自社名, MultiLineEdit::fromStored(session_.設定情報.自社情報));
 }
 
+void QuotationTab::applyNumberFormats()
+{
+    grid_->applyNumberFormats(session_.設定情報);
+}
+
 // ---------------------------------------------------------------- product-detail panel
 
 void QuotationTab::connectProductPanel()

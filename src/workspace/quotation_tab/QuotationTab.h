@@ -51,6 +51,9 @@ public:
     void applyOwnCompanyFonts(const PrintSettingsEntry& a4);
     // The own-company captions from the settings record.
     void showOwnCompany();
+    // The detail grid's and its product list's number formats from the
+    // settings record's decimals setting (小数), whenever it is read again.
+    void applyNumberFormats();
 
     // ---- Quotation screen -----------------------------------------------------------
     void Clear見積書(bool all);
