@@ -19,6 +19,7 @@ packages=(
   pkg-config mdbtools-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   fonts-noto-cjk
+  libfreetype-dev
   poppler-utils
   binutils
   qt6-translations-l10n

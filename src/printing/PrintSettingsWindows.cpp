@@ -4,10 +4,10 @@
 #include "app/Session.h"
 #include "app/Dialogs.h"
 #include "app/UiBuild.h"
+#include "platform/Fonts.h"
 #include "printing/PrintSettingsSample.h"
 #include "printing/QuotationReport.h"
 
-#include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QSqlRecord>
@@ -272,7 +272,7 @@ void SetPrnWindow::showRuleColour(int colour)
     Pic罫線色->setPalette(pal);
 }
 
-QStringList SetPrnWindow::InstalledFonts() { return QFontDatabase::families(); }
+QStringList SetPrnWindow::InstalledFonts() { return Fonts::offeredFamilies(); }
 
 void SetPrnWindow::showPrintedMargins()
 {

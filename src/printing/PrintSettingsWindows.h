@@ -54,7 +54,8 @@ public:
     void cmd閉じる_Click();
     void Pic罫線色_DblClick();
 
-    // The installed font families, in the one order all four lists take.
+    // The installed font families (not the faces the program derives for
+    // printing), in the one order all four lists take.
     static QStringList InstalledFonts();
 
 signals:

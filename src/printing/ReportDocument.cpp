@@ -82,7 +82,10 @@ QFont font(const ReportFont& f)
 
     // Bold text prints in a face with a real bold weight where the designed
     // face has none (the IPA fonts): a synthetic bold barely shows on paper.
-    QFont q(f.bold ? Fonts::boldFamily(f.family) : f.family);
+    // A face that gives a kanji's glyph to its radical too prints through the
+    // face derived from it, so a PDF reads back the text as typed.
+    QFont q;
+    q.setFamilies(Fonts::printFamilies(f.family, f.bold));
     q.setPixelSize(pixels);
     q.setBold(f.bold);
     // Metrics independent of the device: the same lines on paper, PDF and screen.

@@ -30,7 +30,7 @@ struct Painter {
     void operator()(const ReportTextOp& op) const
     {
         // Bold text is text as regular text is, in the bold face the font
-        // names (Fonts::boldFamily): a PDF keeps it searchable and copyable.
+        // names (Fonts::printFamilies): a PDF keeps it searchable and copyable.
         if (!glyphs) p.setFont(ReportText::font(op.font));
         // Text takes its colour from the pen; the pen of a rule of that colour
         // serves, so that a device keeps one pen for rules and text alike.

@@ -5,11 +5,14 @@
 
 #include "PrintSettingsWindowSupport.h"
 #include "app/PrintSettings.h"
+#include "platform/Fonts.h"
 #include "support/MainWindowFixture.h"
 #include "support/WidgetText.h"
 #include "workspace/quotation_tab/QuotationTab.h"
 #include "workspace/settings_tab/SettingsTab.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPushButton>
 
 namespace {
@@ -63,6 +66,7 @@ private slots:
     void refusedSaveKeepsTheRow_data();
     void refusedSaveKeepsTheRow();
     void savedA4FontsRestyleTheOwnCompanyLabels();
+    void fontListsLeaveOutDerivedFaces();
     void closeDropsUnsavedEdits();
 };
 
@@ -456,6 +460,37 @@ void TestPrintSettingsWindow::savedA4FontsRestyleTheOwnCompanyLabels()
     control<QPushButton>(*a4, "cmd登録")->click();
     QCOMPARE(name->font().family(), designed.family());
     QCOMPARE(name->font().pointSizeF(), 20.0);
+
+    // A stored name of a face the program derives for printing (the lists
+    // offered them once) stands for the face it is made from, also once the
+    // derived face is registered.
+    if (QFontDatabase::families().contains(u"Noto Serif CJK JP"_qs)) {
+        Fonts::printFamilies(u"Noto Serif CJK JP"_qs, true);
+        control<PickOnlyComboBox>(*a4, "cmb自社名フォント")->setText(u"Velt Noto Serif CJK JP"_qs);
+        control<QPushButton>(*a4, "cmd登録")->click();
+        QCOMPARE(name->font().family(), u"Noto Serif CJK JP"_qs);
+        QCOMPARE(QFontInfo(name->font()).bold(), false);
+    }
+}
+
+// The faces the program derives for printing are registered with the
+// installed ones; the font lists, filled again after a print, leave them out.
+void TestPrintSettingsWindow::fontListsLeaveOutDerivedFaces()
+{
+    if (!QFontDatabase::families().contains(u"Noto Serif CJK JP"_qs)) QSKIP("Noto CJK is not installed");
+    SessionFixture f;
+    QVERIFY(f.open());
+    SetPrnWindow* w = openWindow(f, QStringLiteral("MA4"));
+    QVERIFY(w);
+    Fonts::printFamilies(u"ＭＳ Ｐ明朝"_qs, true);
+    Fonts::printFamilies(u"Noto Serif CJK JP"_qs, false);
+    QVERIFY(QFontDatabase::families().contains(u"Velt Noto Serif CJK JP"_qs));
+    control<QPushButton>(*w, "cmdクリア")->click();
+    for (const QComboBox* c : fontBoxes(*w)) {
+        const QStringList offered = items(c);
+        QVERIFY(offered.contains(u"Noto Serif CJK JP"_qs));
+        for (const QString& family : offered) QVERIFY2(!family.startsWith(u"Velt "_qs), qPrintable(family));
+    }
 }
 
 void TestPrintSettingsWindow::closeDropsUnsavedEdits()

@@ -10,6 +10,7 @@
 #include "app/QuotationPort.h"
 #include "app/Session.h"
 #include "app/UiBuild.h"
+#include "platform/Fonts.h"
 #include "platform/Twips.h"
 
 #include <QDate>
@@ -213,10 +214,11 @@ void HeaderPanel::applyLayout(bool era)
 void HeaderPanel::applyOwnCompanyFonts(const PrintSettingsEntry& a4)
 {
     // Only what the entry names is set; the rest comes from the tab, so a
-    // font or size no longer named goes back to the designed one.
+    // font or size no longer named goes back to the designed one. The name of
+    // a face the program derives for printing stands for the face it is made from.
     auto apply = [](QLabel* label, const QString& family, double size) {
         QFont f;
-        if (!family.isEmpty()) f.setFamily(family);
+        if (!family.isEmpty()) f.setFamily(Fonts::sourceFamily(family));
         if (size > 0) f.setPointSizeF(size);
         label->setFont(f);
     };
