@@ -81,6 +81,10 @@ std::optional<Spec> generalBox(const QString& kind, const QString& text)
     if (kind == u"終了確認")
         return yesNo(QStringLiteral("終了の確認"),
                      MessageCatalog::ShortValue(text) + QStringLiteral("の変更が登録されていません。登録せずに終了します。よろしいですか"), true);
+    // Before another quotation replaces the one on screen; the text as above.
+    if (kind == u"切替確認")
+        return yesNo(QStringLiteral("切替の確認"),
+                     MessageCatalog::ShortValue(text) + QStringLiteral("の変更が登録されていません。登録せずに画面を切り替えます。よろしいですか"), true);
     if (kind == u"失敗") return ok(QStringLiteral("エラー"), text, Spec::Icon::Warning);
     return std::nullopt;
 }

@@ -40,6 +40,22 @@
 
 Q_LOGGING_CATEGORY(lcVelt, "velt.main")
 
+namespace {
+
+// The widget is (inside) the open cell editor of a grid.
+bool inOpenCellEditor(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* grid = qobject_cast<GridView*>(p)) {
+            QWidget* editor = grid->editorWidget();
+            return editor && (editor == w || editor->isAncestorOf(w));
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- Velt
 
 Velt::Velt(Session& session, QWidget* parent) : QWidget(parent), session_(session)
@@ -263,9 +279,10 @@ bool Velt::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
         // Esc from any control of this window closes the program (asking
-        // first only when the quotation holds unsaved changes).
+        // first only when the quotation holds unsaved changes); in an open
+        // cell editor it is the grid's, which drops what was typed there.
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && w->window() == this && isVisible()) {
+        if (w && w->window() == this && isVisible() && !inOpenCellEditor(w)) {
             close();
             return true;
         }

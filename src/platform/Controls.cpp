@@ -82,12 +82,17 @@ bool NumberBox::commitEdit()
 {
     if (!editing_ && !holdsRefused_) return true;
     const QString typed = text();
-    if (setTextValue(typed)) return true;
+    const bool byUser = isModified();
+    if (setTextValue(typed)) {
+        if (byUser) emit valueTyped();
+        return true;
+    }
     // Refused: the old value comes back, or the text stays to be corrected.
     if (keepRefused_)
         holdsRefused_ = true;
     else
         showValue();
+    refusedText_ = typed;
     emit refused(typed);
     return false;
 }
@@ -117,9 +122,21 @@ void NumberBox::focusInEvent(QFocusEvent* e)
     selectAll();
 }
 
+namespace {
+
+// The focus left the whole window (a box opening over it, another window,
+// a menu), not the control within it.
+bool windowLostFocus(const QFocusEvent* e)
+{
+    return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 void NumberBox::focusOutEvent(QFocusEvent* e)
 {
-    if (!commitEdit()) leave_.note(this);
+    const bool refusalStands = holdsRefused_ && text() == refusedText_ && windowLostFocus(e);
+    if (!refusalStands && !commitEdit()) leave_.note(this);
     editing_ = false;
     showValue();
     QLineEdit::focusOutEvent(e);
@@ -265,6 +282,7 @@ bool DateBox::commitEdit()
     if (setTextValue(typed)) return true;
     // Refused: the old date comes back, or the text stays to be corrected.
     if (!keepRefused_) showDate();
+    refusedText_ = typed;
     emit refused(typed);
     return false;
 }
@@ -278,7 +296,11 @@ bool DateBox::commitTyped()
 
 bool DateBox::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == edit_ && e->type() == QEvent::FocusOut && !commitEdit()) leave_.note(this);
+    if (o == edit_ && e->type() == QEvent::FocusOut) {
+        const bool refusalStands = keepRefused_ && edit_->text() == refusedText_ &&
+                                   windowLostFocus(static_cast<QFocusEvent*>(e));
+        if (!refusalStands && !commitEdit()) leave_.note(this);
+    }
     if (o == edit_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier)) {

@@ -29,7 +29,9 @@ class QToolButton;
 // set); nothing is stored in its place. A handler that reads the box calls
 // commitTyped() first and stops when it returns false: also when the text was
 // refused as the focus left the box for the button whose handler now runs, as
-// long as the focus stayed there.
+// long as the focus stayed there. Only the window losing the focus (a box
+// opening over it, another window) is no leaving: a refused text still shown
+// is not tried, nor told, again then.
 class NumberBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -65,6 +67,8 @@ public:
 
 signals:
     void valueChanged();
+    // Text the user typed became the value (Enter, leaving the box, commitTyped).
+    void valueTyped();
     // The user's text that the box refused; the value stayed as it was.
     void refused(const QString& text);
 
@@ -85,6 +89,7 @@ private:
     bool editing_ = false;
     bool keepRefused_ = false;
     bool holdsRefused_ = false;  // the refused text is shown, kept for correction
+    QString refusedText_;        // the text last refused (and told)
     RefusalOnLeave leave_;
 };
 
@@ -136,6 +141,7 @@ private:
     QLineEdit* edit_ = nullptr;
     QToolButton* button_ = nullptr;
     bool keepRefused_ = false;
+    QString refusedText_;  // the text last refused (and told)
     RefusalOnLeave leave_;
     std::optional<QDate> date_;
     QString format_ = QStringLiteral("yyyy/mm/dd");

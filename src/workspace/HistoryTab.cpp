@@ -166,6 +166,12 @@ void HistoryTab::Delete履歴()
     if (!session_.WorkDb().exec(QStringLiteral("delete from w履歴リスト where チェック <> 0")))
         qCWarning(lcHistory) << "ticked rows not removed from the list:" << session_.WorkDb().lastError();
     if (dat履歴) dat履歴->refresh();
+    // The count follows the list: the listed quotations that name a customer, as a listing counts them.
+    const QVariant left = session_.WorkDb().scalar(QStringLiteral("select count(顧客名) from w履歴リスト"), {}, &ok);
+    if (ok)
+        num登録件数->setValue(Currency::fromWhole(left.toLongLong()));
+    else
+        qCWarning(lcHistory) << "history list not counted:" << session_.WorkDb().lastError();
 }
 
 void HistoryTab::cmd読込_Click()

@@ -9,7 +9,9 @@
 #include "printing/ReportOutput.h"
 #include "support/FindControl.h"
 #include "support/MainWindowFixture.h"
+#include "support/QuotationLines.h"
 #include "workspace/HistoryTab.h"
+#include "workspace/QuotationStore.h"
 #include "workspace/quotation_tab/QuotationTab.h"
 
 #include <QCryptographicHash>
@@ -63,6 +65,8 @@ private slots:
     void closingWhileACellIsTyped();
     void closingAsksWhenTypedWorkWouldBeLost_data();
     void closingAsksWhenTypedWorkWouldBeLost();
+    void escapeInACellEditorDropsTheTyping_data();
+    void escapeInACellEditorDropsTheTyping();
     void openerShowsOneWindowAndHintGetsItsKey();
     void ownCompanyLabelsJumpToSettings();
     void qtTextsInJapanese();
@@ -351,8 +355,6 @@ void TestStartup::closingWhileACellIsTyped_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("Esc in a 品名 cell") << "esc" << 1 << "鉛筆";
-    QTest::newRow("Esc in a 数量 cell") << "esc" << 4 << "3";
     QTest::newRow("the window's close in a 単位 cell") << "close" << 5 << "樽";
     QTest::newRow("the session's quit in a 数量 cell") << "quit" << 4 << "3";
 }
@@ -376,9 +378,7 @@ void TestStartup::closingWhileACellIsTyped()
     QVERIFY(grid->isEditing());
 
     QEvent quit(QEvent::Quit);
-    if (how == QLatin1String("esc"))
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    else if (how == QLatin1String("close"))
+    if (how == QLatin1String("close"))
         f.window.close();
     else
         QCoreApplication::sendEvent(qApp, &quit);
@@ -498,6 +498,85 @@ void TestStartup::closingAsksWhenTypedWorkWouldBeLost()
     f.window.close();
     QCOMPARE(f.messages.texts(), QStringList{kCloseQuestion});
     QVERIFY(!f.window.isVisible());
+}
+
+// Esc in an open cell editor drops what was typed there (a refused text too)
+// and shows the cell's stored value again, without the close question; the
+// quotation holds no change then, is stored as it was and reloads so. The
+// next Esc, with no editor open, closes the program.
+void TestStartup::escapeInACellEditorDropsTheTyping_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("warning");  // when the typed text is refused on Enter first
+    QTest::addColumn<QString>("kept");     // the cell's value, shown, stored and reloaded
+    QTest::newRow("数量 4, 7 typed") << 4 << "7" << "" << "4";
+    QTest::newRow("数量 4, 12a refused and back in the cell") << 4 << "12a" << "数量には数字以外使用できません" << "4";
+    QTest::newRow("単価 100, beyond its limit") << 6 << "100000000"
+                                               << "単価には -99,999,999 から 99,999,999 までの数を入力してください" << "100";
+    QTest::newRow("品名 (a drop-down cell)") << 1 << "鉛筆" << "" << "机";
+}
+
+void TestStartup::escapeInACellEditorDropsTheTyping()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, warning);
+    QFETCH(QString, kept);
+    MainWindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    QuotationRecord stored;
+    stored.header.伝票番号 = 7;
+    stored.header.日付 = QDate(2024, 5, 7);
+    stored.header.顧客名 = QStringLiteral("乙商店");
+    QuotationLine line;
+    line.品名 = QStringLiteral("机");
+    line.数量 = Currency::fromWhole(4);
+    line.単価 = Currency::fromWhole(100);
+    line.金額 = Currency::fromWhole(400);
+    stored.lines << line;
+    QVERIFY(StoreQuotation(f.data(), stored, {}).ok);
+    QuotationTab& q = f.quotation();
+    lines::reopen(q, QStringLiteral("7"));
+    auto* cells = q.findChild<WorkTableModel*>(QStringLiteral("wkDat"));
+    const auto shown = [&] { return cells->text(0, col).remove(u','); };
+    QCOMPARE(shown(), kept);
+
+    GridView* grid = control<GridView>(q, "Grid明細");
+    grid->setFocus();
+    grid->setCurrentCell(0, col);
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, typed, Qt::NoModifier);
+    QVERIFY(grid->isEditing());
+    f.messages.clear();
+    if (!warning.isEmpty()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(grid->isEditing());  // the refused text back in its cell
+        QCOMPARE(f.messages.texts(), QStringList{warning});
+        f.messages.clear();
+    }
+    QVERIFY(q.holdsUnsavedChanges());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(f.messages.shown().isEmpty());
+    QVERIFY(f.window.isVisible());
+    QVERIFY(!grid->isEditing());
+    QCOMPARE(shown(), kept);
+    QVERIFY(!q.holdsUnsavedChanges());
+
+    // Stored as it was, and reloaded so.
+    control<QPushButton>(q, "cmd登録")->click();  // the question answered Yes, then 登録完了
+    const QuotationLine back = LoadQuotation(f.data(), 7)->lines.value(0);
+    QCOMPARE(col == 1 ? dbv::text(back.品名) : (col == 4 ? back.数量 : back.単価)->toPlainString(), kept);
+    lines::reopen(q, QStringLiteral("7"));
+    QCOMPARE(shown(), kept);
+
+    // With no editor open Esc closes, without a question: nothing changed.
+    f.messages.clear();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid, Qt::Key_Escape);
+    QVERIFY(!f.window.isVisible());
+    QVERIFY(f.messages.shown().isEmpty());
 }
 
 void TestStartup::openerShowsOneWindowAndHintGetsItsKey()

@@ -55,6 +55,8 @@ private slots:
     void loadLaysOutTheTabsAndShowsAFreshQuotation();
     void historyOpensAndQuotationDeleteEmptiesTheList();
     void quotationTabReadsTheSettingsTabAsShown();
+    void cellTypedBeforeTheHistoryTabIsNotDropped_data();
+    void cellTypedBeforeTheHistoryTabIsNotDropped();
 };
 
 // Each rule of the layout is tested on the tab alone (tst_layout); here one
@@ -143,7 +145,68 @@ void TestTabLinks::quotationTabReadsTheSettingsTabAsShown()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(control<QLineEdit>(f.quotation(), QStringLiteral("txt印鑑(%1)").arg(i))->text(), QStringLiteral("印%1").arg(i + 1));
     QVERIFY(items(control<TextComboBox>(f.history(), "cmb履歴顧客名")).contains(QStringLiteral("新顧客")));
-    QVERIFY(f.messages.shown().isEmpty());
+    // Only the question whether the typed line may go (answered Yes).
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().title, QStringLiteral("切替の確認"));
+}
+
+// A cell still being typed when the user goes to the history tab is taken
+// as the grid is left, or refused and told then; opening a quotation from
+// the list does not drop it. A taken value is unsaved work: asked about
+// (No keeps it). A refused text goes back into its cell once the quotation
+// tab shows, and stops the open (told once more).
+void TestTabLinks::cellTypedBeforeTheHistoryTabIsNotDropped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("told");  // the boxes, in order: on leaving, then on opening
+
+    const QString refused = QStringLiteral("数量には数字以外使用できません");
+    QTest::newRow("数量 7, taken: the question, answered No")
+        << "7" << QStringList{QStringLiteral("見積書の変更が登録されていません。登録せずに画面を切り替えます。よろしいですか")};
+    QTest::newRow("数量 12a, refused: told, back in its cell, the open stopped") << "12a" << QStringList{refused, refused};
+}
+
+void TestTabLinks::cellTypedBeforeTheHistoryTabIsNotDropped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, told);
+    MainWindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    QVERIFY(store(f.data(), 4, QStringLiteral("乙商店")));
+    QuotationTab& q = f.quotation();
+    WorkTableModel* lines = control<WorkTableModel>(q, "wkDat");
+    QVERIFY(lines->editCell(0, 1, QStringLiteral("机")));
+    GridView* grid = control<GridView>(q, "Grid明細");
+    grid->setFocus();
+    grid->setCurrentCell(0, 4);
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, typed, Qt::NoModifier);
+    QVERIFY(grid->isEditing());
+    f.messages.clear();
+    f.messages.setDefaultAnswer(MessageAnswer::No);
+
+    // To the history tab by its tab, the list read, a row clicked.
+    auto* tabs = control<QTabWidget>(f.window, "SSTab1");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    QCOMPARE(tabs->currentIndex(), 1);
+    control<DateBox>(f.history(), "txt終了")->setDate(QDate(2024, 12, 31));
+    control<QPushButton>(f.history(), "cmd読込")->click();
+    GridView* list = control<GridView>(f.history(), "Grid履歴リスト");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 3)).center());
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f.messages.texts(), told);
+    // The quotation tab, its line as typed: in w明細, or back in its cell's editor.
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(lines->text(0, 1), QStringLiteral("机"));
+    if (typed == u"12a") {
+        QVERIFY(grid->isEditing());
+        QCOMPARE(qobject_cast<QLineEdit*>(grid->editorWidget())->text(), typed);
+        QVERIFY(lines->isNull(0, 4));
+    } else {
+        QCOMPARE(lines->text(0, 4), typed);
+    }
+    QVERIFY(q.holdsUnsavedChanges());
 }
 
 QTEST_MAIN(TestTabLinks)

@@ -86,6 +86,22 @@ inline QString shownLine(QuotationTabFixture& f, int row)
 }
 
 
+// Picks product list row `listRow` into line row + 1 through the 品名 drop-down.
+inline void pickFromList(QuotationTabFixture& f, int row, int listRow)
+{
+    GridView* grid = control<GridView>(f.quotation(), "Grid明細");
+    grid->setFocus();
+    grid->setCurrentCell(row, 品名);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(grid->editorWidget());
+    QVERIFY(combo);
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    combo->view()->setCurrentIndex(control<WorkTableModel>(f.quotation(), "dat商品参照")->index(listRow, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 // Opens the tab with nothing typed yet and no box shown.
 inline bool load(QuotationTabFixture& f)
 {

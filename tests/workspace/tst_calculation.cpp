@@ -1,4 +1,5 @@
 #include "workspace/Calculation.h"
+#include "GridEditingSupport.h"
 #include "StoreSamples.h"
 #include "support/FindControl.h"
 #include "support/QuotationLines.h"
@@ -65,6 +66,8 @@ private slots:
     void newQuotationAmountFollowsItsTotal();
     void largeTotalsKeepTheirTax_data();
     void largeTotalsKeepTheirTax();
+    void loadedAmountFollowsEveryMoneyChange_data();
+    void loadedAmountFollowsEveryMoneyChange();
 };
 
 void TestCalculation::totalsAndTax_data()
@@ -262,12 +265,15 @@ void TestCalculation::quotationAmountKeptOrFollowed()
     f.session.設定情報.税計算 = true;
     f.session.設定情報.税区分 = QStringLiteral("外税");
     f.shown.taxRounding = QStringLiteral("切り捨て");
+    WorkTableModel* m = control<WorkTableModel>(f.quotation(), "wkDat");
+    const int amount = m->columnOf(QStringLiteral("金額"));
+    QVERIFY(m->setValues(0, {{amount, QVariant::fromValue(Currency::fromWhole(810))}}));
     control<DetailGrid>(f.quotation(), "DetailGrid")->setDetailsChanged(detailsChanged);
 
-    // A loaded quotation amount that differs from the total.
+    // A loaded quotation amount that differs from the total; an edit that
+    // moves no money recomputes the totals.
     control<NumberBox>(f.quotation(), "num見積金額")->setValue(Currency::fromWhole(12345));
-    const int amount = control<WorkTableModel>(f.quotation(), "wkDat")->columnOf(QStringLiteral("金額"));
-    QVERIFY(control<WorkTableModel>(f.quotation(), "wkDat")->editCell(0, amount, QStringLiteral("810")));
+    QVERIFY(m->editCell(0, m->columnOf(QStringLiteral("商品区分")), QStringLiteral("工事")));
     QCOMPARE(shown(control<NumberBox>(f.quotation(), "num見積金額")->value()), expected);
     QCOMPARE(control<NumberBox>(f.quotation(), "num合計")->value(), Currency::fromWhole(850));
 
@@ -292,8 +298,8 @@ bool openTaxed(QuotationTabFixture& f, const QString& mode)
 }  // namespace
 
 // A new quotation's quotation amount follows its total, also when only
-// amounts are typed; a loaded one keeps its stored amount until a quantity or
-// price is typed. Shown, stored and reloaded alike.
+// amounts are typed; a loaded one keeps its stored amount until the money of
+// its lines changes. Shown, stored and reloaded alike.
 void TestCalculation::newQuotationAmountFollowsItsTotal_data()
 {
     QTest::addColumn<QString>("before");  // "fresh", "stored" (one stored first), "loaded" (stored 見積金額 40000)
@@ -302,7 +308,8 @@ void TestCalculation::newQuotationAmountFollowsItsTotal_data()
     QTest::newRow("new quotation, an amount alone") << "fresh" << "7=50000" << "52500";
     QTest::newRow("the next new quotation after a store") << "stored" << "7=50000" << "52500";
     QTest::newRow("new quotation, the amount emptied again") << "fresh" << "7=50000;7=" << "";
-    QTest::newRow("loaded, an amount typed: the stored one stays") << "loaded" << "7=50000" << "40000";
+    QTest::newRow("loaded, a category typed: the stored one stays") << "loaded" << "2=工事" << "40000";
+    QTest::newRow("loaded, an amount typed: follows") << "loaded" << "7=50000" << "52500";
     QTest::newRow("loaded, 数量 and 単価 typed: follows") << "loaded" << "4=2;6=25000" << "52500";
 }
 
@@ -368,6 +375,102 @@ void TestCalculation::largeTotalsKeepTheirTax()
     QCOMPARE(lines::shownTotals(q), totals);
     const QString number = control<QLineEdit>(q, "txtNo")->text();
     QCOMPARE(lines::storedAmounts(f, 99), QStringLiteral("9999999999|") + totals);
+    lines::reopen(q, number);
+    QCOMPARE(lines::shownTotals(q), totals);
+}
+
+// A loaded quotation whose amount was set by hand (300 beside a total of 315)
+// keeps it until the money of its lines changes, whichever way: a typed 金額,
+// a line with an amount deleted, a subtotal inserted, a product's price put
+// into a line. Then it follows the total; a quotation amount typed after
+// that is kept again until the next such change. Shown, stored and reloaded.
+void TestCalculation::loadedAmountFollowsEveryMoneyChange_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("totals");  // 税抜計|消費税|合計|見積金額 afterwards
+
+    QTest::newRow("金額 400 typed on line 1") << "amount" << "600|30|630|630";
+    QTest::newRow("line 1 deleted") << "delete 1" << "200|10|210|210";
+    QTest::newRow("a blank line deleted: kept") << "delete 6" << "300|15|315|300";
+    QTest::newRow("a subtotal inserted at line 3") << "subtotal" << "300|15|315|315";
+    QTest::newRow("小ねじ typed as line 1's 品名") << "typed" << "210|11|221|221";
+    QTest::newRow("小ねじ picked from the list") << "list" << "210|11|221|221";
+    QTest::newRow("小ねじ from the product window") << "window" << "210|11|221|221";
+    QTest::newRow("小ねじ from the product-detail panel") << "panel" << "210|11|221|221";
+    QTest::newRow("見積金額 typed: kept over an edit that moves no money") << "hand" << "300|15|315|500";
+    QTest::newRow("a new quotation's 見積金額 typed: kept alike") << "new, hand" << "300|15|315|500";
+    QTest::newRow("見積金額 typed, then 金額 typed: follows") << "hand, amount" << "600|30|630|630";
+}
+
+void TestCalculation::loadedAmountFollowsEveryMoneyChange()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, totals);
+    QuotationTabFixture f;
+    QVERIFY(openTaxed(f, QStringLiteral("外税")));
+    QuotationTab& q = f.quotation();
+    QVERIFY(f.data().exec(QStringLiteral("insert into 商品マスタ (品名, 単位, 単価, 非課税) values ('小ねじ', '本', 100000, 0)")));
+    control<DetailGrid>(q, "DetailGrid")->SetDD品名();
+    WorkTableModel* m = control<WorkTableModel>(q, "wkDat");
+    if (way.startsWith(u"new")) {
+        // The same lines typed on a fresh screen: its amount follows its total.
+        const QStringList typed{QStringLiteral("1=取付工事;4=1;6=100"), QStringLiteral("1=部材;4=2;6=100")};
+        for (int row = 0; row < typed.size(); ++row)
+            for (const QString& cell : typed[row].split(u';'))
+                QVERIFY(m->editCell(row, cell.section(u'=', 0, 0).toInt(), cell.section(u'=', 1)));
+        QCOMPARE(lines::shownTotals(q), QStringLiteral("300|15|315|315"));
+    } else {
+        QuotationHeader h = samples::header(7, QStringLiteral("乙商店"));
+        h.税抜計 = samples::yen(300);
+        h.消費税 = samples::yen(15);
+        h.合計 = samples::yen(315);
+        h.見積金額 = samples::yen(300);
+        const QList<QuotationLine> stored{samples::product(QStringLiteral("取付工事"), 1, 100),
+                                          samples::product(QStringLiteral("部材"), 2, 100)};
+        QVERIFY(StoreQuotation(f.data(), {h, stored}, samples::codesOf(f.data())).ok);
+        lines::reopen(q, QStringLiteral("7"));
+        QCOMPARE(lines::shownTotals(q), QStringLiteral("300|15|315|300"));
+    }
+    const QString number = control<QLineEdit>(q, "txtNo")->text();
+    GridView* grid = control<GridView>(q, "Grid明細");
+    grid->setFocus();
+    grid->setCurrentCell(0, 品名);
+
+    if (way.contains(u"hand")) {
+        auto* box = control<NumberBox>(q, "num見積金額");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("500"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(m->editCell(0, 商品区分, QStringLiteral("工事")));
+        QCOMPARE(lines::shownTotals(q), QStringLiteral("300|15|315|500"));
+    }
+    if (way.endsWith(u"amount")) {
+        QVERIFY(m->editCell(0, 金額, QStringLiteral("400")));
+    } else if (way.startsWith(u"delete")) {
+        grid->setCurrentCell(way.section(u' ', 1).toInt() - 1, 品名);
+        control<QPushButton>(q, "cmd行削除")->click();
+    } else if (way == u"subtotal") {
+        grid->setCurrentCell(2, 品名);
+        control<QPushButton>(q, "cmd小計")->click();
+    } else if (way == u"typed") {
+        QVERIFY(m->editCell(0, 品名, QStringLiteral("小ねじ")));
+    } else if (way == u"list") {
+        pickFromList(f, 0, 0);
+    } else if (way == u"window") {
+        ProductPick pick;
+        pick.品名 = QStringLiteral("小ねじ");
+        pick.単価 = Currency::fromWhole(10);
+        QVERIFY(static_cast<QuotationPort&>(q).pickProduct(pick));
+    } else if (way == u"panel") {
+        control<QPushButton>(q, "cmd商品詳細")->click();
+        control<QLineEdit>(q, "txt品名詳細")->setText(QStringLiteral("小ねじ"));
+        control<NumberBox>(q, "num単価詳細")->setValue(Currency::fromWhole(10));
+        control<QPushButton>(q, "cmd顧客詳細登録")->click();
+    }
+
+    QCOMPARE(lines::shownTotals(q), totals);
+    QCOMPARE(lines::storedAmounts(f, 0).section(u'|', 1), totals);
     lines::reopen(q, number);
     QCOMPARE(lines::shownTotals(q), totals);
 }

@@ -55,7 +55,7 @@ void TestGridEditing::cellEdits_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("edited");  // the edited cell afterwards
     QTest::addColumn<QString>("amount");  // 金額 afterwards
-    QTest::addColumn<bool>("changed");    // DetailsChanged set
+    QTest::addColumn<bool>("changed");    // DetailsChanged set: the quotation amount follows the total
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("cursor");      // column made current again, -1: none
     QTest::addColumn<bool>("refused");    // the old value stays, w明細 unchanged
@@ -88,11 +88,11 @@ void TestGridEditing::cellEdits_data()
     QTest::newRow("単価 beyond lower") << line << r << 6 << "-100000000" << "101" << "253" << false << priceRange << 6 << true;
     QTest::newRow("単価 upper bound") << qty << r << 6 << "99999999.99" << "99999999.99" << "250000000" << true << none << -1 << false;
     QTest::newRow("単価 beyond upper") << line << r << 6 << "100000000" << "101" << "253" << false << priceRange << 6 << true;
-    QTest::newRow("金額 upper bound, as typed") << line << r << 7 << "9999999999" << "9999999999" << "9999999999" << false << none << -1 << false;
+    QTest::newRow("金額 upper bound, as typed") << line << r << 7 << "9999999999" << "9999999999" << "9999999999" << true << none << -1 << false;
     QTest::newRow("金額 beyond upper") << line << r << 7 << "10000000000" << "253" << "253" << false << amountRange << 7 << true;
-    QTest::newRow("金額 lower bound") << line << r << 7 << "-9999999999" << "-9999999999" << "-9999999999" << false << none << -1 << false;
+    QTest::newRow("金額 lower bound") << line << r << 7 << "-9999999999" << "-9999999999" << "-9999999999" << true << none << -1 << false;
     QTest::newRow("金額 beyond lower") << line << r << 7 << "-10000000000" << "253" << "253" << false << amountRange << 7 << true;
-    QTest::newRow("金額 with decimals kept as shown") << line << r << 7 << "12.5" << "13" << "13" << false << none << -1 << false;
+    QTest::newRow("金額 with decimals kept as shown") << line << r << 7 << "12.5" << "13" << "13" << true << none << -1 << false;
     QTest::newRow("数量 far beyond any money value") << line << r << 4 << "123456789012345678901" << "2.5" << "253" << false << qtyRange << 4 << true;
     // A 数量 × 単価 beyond what 金額 holds is refused: never a silent 0.
     QTest::newRow("product beyond the rounding limit") << "単価=99999999.99" << r << 4 << "999999.99" << "NULL" << "NULL" << false << beyond << 4 << true;
@@ -117,7 +117,7 @@ void TestGridEditing::cellEdits_data()
     // Empty and non-numeric input.
     QTest::newRow("数量 cleared") << line << r << 4 << "" << "NULL" << "NULL" << true << none << -1 << false;
     QTest::newRow("単価 cleared") << line << r << 6 << "" << "NULL" << "NULL" << true << none << -1 << false;
-    QTest::newRow("金額 cleared") << line << r << 7 << "" << "NULL" << "NULL" << false << none << -1 << false;
+    QTest::newRow("金額 cleared") << line << r << 7 << "" << "NULL" << "NULL" << true << none << -1 << false;
     QTest::newRow("数量 not a number") << line << r << 4 << "abc" << "2.5" << "253" << false << "数量には数字以外使用できません" << 4 << true;
     QTest::newRow("数量 two signs") << line << r << 4 << "--5" << "2.5" << "253" << false << "数量には数字以外使用できません" << 4 << true;
     QTest::newRow("単価 not a number") << line << r << 6 << "1O1" << "101" << "253" << false << "単価には数字以外使用できません" << 6 << true;

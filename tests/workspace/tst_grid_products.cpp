@@ -6,22 +6,6 @@
 
 namespace {
 
-// Picks product list row `listRow` into the current line through the 品名 drop-down.
-void pickFromList(QuotationTabFixture& f, int row, int listRow)
-{
-    GridView* grid = control<GridView>(f.quotation(), "Grid明細");
-    grid->setFocus();
-    grid->setCurrentCell(row, 品名);
-    QTest::keyClick(grid, Qt::Key_F2);
-    auto* combo = qobject_cast<QComboBox*>(grid->editorWidget());
-    QVERIFY(combo);
-    combo->showPopup();
-    QTRY_VERIFY(combo->view()->isVisible());
-    combo->view()->setCurrentIndex(control<WorkTableModel>(f.quotation(), "dat商品参照")->index(listRow, 0));
-    QTest::keyClick(combo->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
 // Puts product `name` into line 1 as a clerk does: "typed" (its 品名 typed),
 // "list" (picked from the 品名 drop-down), "window" (the product window's
 // pick) or "panel" (the product-detail panel's 登録); the last two with `price`.

@@ -143,14 +143,15 @@ void TestHistory::tickDeleteAndOpen()
     control<QPushButton>(f.history(), "cmd履歴削除")->click();
     QCOMPARE(storedNumbers(f), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(listed(f).size(), 7);
-    // Yes: both ticked quotations go, lines included; the rest of the list and the count stay.
+    // Yes: both ticked quotations go, lines included; the rest of the list
+    // stays and the count follows it (7, without a customer, is not counted).
     control<QPushButton>(f.history(), "cmd履歴削除")->click();
     QCOMPARE(f.messages.shown().size(), 2);
     QCOMPARE(f.messages.shown()[1].text, QStringLiteral("指定された 見積書 を削除します。よろしいですか"));
     QCOMPARE(storedNumbers(f), (QList<int>{1, 2, 4, 6, 7}));
     QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from 見積書 where 伝票番号 in (3, 5)")).toInt(), 0);
     QCOMPARE(listed(f), (QList<int>{6, 7, 4, 2, 1}));
-    QCOMPARE(control<NumberBox>(f.history(), "num登録件数")->value(), std::optional<Currency>(Currency::fromWhole(6)));
+    QCOMPARE(control<NumberBox>(f.history(), "num登録件数")->value(), std::optional<Currency>(Currency::fromWhole(4)));
 
     // A click on any other column asks the frame to open that quotation (the
     // opening itself is the main window's test, tst_tab_links).

@@ -15,6 +15,8 @@ private slots:
     void loadIsAllOrNothing_data();
     void loadIsAllOrNothing();
     void typedNumberIsLoadedOnEnterOnly();
+    void replacingAsksWhenTheScreenHoldsChanges_data();
+    void replacingAsksWhenTheScreenHoldsChanges();
 };
 
 void TestLoadBrowse::previousNextAcrossGapsAndDelete()
@@ -102,12 +104,13 @@ void TestLoadBrowse::notNumericNumberLoadsNothing()
     control<HeaderPanel>(f.quotation(), "Header")->txtNo_Commit();
     QCOMPARE(control<TextComboBox>(f.quotation(), "cmb顧客名")->text(), QStringLiteral("O'Hara 株式会社"));
     QCOMPARE(f.messages.shown().size(), 1);
-    // Typed and committed with Enter, the number loads.
+    // Typed and committed with Enter, the number loads (once the unsaved
+    // screen may go).
     QTest::keyClicks(control<QLineEdit>(f.quotation(), "txtNo"), QStringLiteral("1"));
     QTest::keyClick(control<QLineEdit>(f.quotation(), "txtNo"), Qt::Key_Return);
     QCOMPARE(control<TextComboBox>(f.quotation(), "cmb顧客名")->text(), QStringLiteral("顧客1"));
     QCOMPARE(ReadWorkLines(f.work())[0].品名, QVariant(QStringLiteral("品1")));
-    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(titles(f.messages), (QStringList{QStringLiteral("入力注意"), QStringLiteral("切替の確認")}));
 }
 
 void TestLoadBrowse::deleteTakesTheNumberTheLoadTook_data()
@@ -185,8 +188,9 @@ void TestLoadBrowse::loadIsAllOrNothing()
     QTest::keyClicks(control<QLineEdit>(q, "txtNo"), QStringLiteral("7"));
     QTest::keyClick(control<QLineEdit>(q, "txtNo"), Qt::Key_Return);
 
-    QCOMPARE(titles(f.messages), QStringList{QStringLiteral("エラー")});
-    QVERIFY(f.messages.texts().first().contains(QStringLiteral("7")));
+    // The unsaved screen was let go (Yes), then the load failed.
+    QCOMPARE(titles(f.messages), (QStringList{QStringLiteral("切替の確認"), QStringLiteral("エラー")}));
+    QVERIFY(f.messages.texts().last().contains(QStringLiteral("7")));
     QVERIFY(!control<QFrame>(q, "CnEntryMsg")->isVisible());
     // The reset screen: the number kept, no header, no lines, no totals.
     QCOMPARE(control<QLineEdit>(q, "txtNo")->text(), QStringLiteral("7"));
@@ -236,6 +240,108 @@ void TestLoadBrowse::typedNumberIsLoadedOnEnterOnly()
     QTest::keyClick(control<QLineEdit>(q, "txtNo"), Qt::Key_Return);
     QCOMPARE(control<TextComboBox>(q, "cmb顧客名")->text(), QStringLiteral("顧客5"));
     QCOMPARE(dbv::text(ReadWorkLines(f.work())[0].品名), QStringLiteral("品5"));
+}
+
+// Whatever replaces the quotation on screen (次, 前, a number and Enter,
+// クリア, an open from the history list) asks first when the screen holds
+// unsaved changes, as closing does (いいえ the default): No keeps the screen
+// and its number, so the work is stored as it stands and reloads so; Yes, or
+// a screen without changes (no question), shows the other quotation.
+void TestLoadBrowse::replacingAsksWhenTheScreenHoldsChanges_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("work");     // on quotation 3 as loaded: "line", "subject", "cell" (still in its editor) or ""
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("replaced");  // the customer then shown
+
+    QTest::newRow("次, a line's 金額 typed, No") << "次" << "line" << false << "";
+    QTest::newRow("前, a line's 金額 typed, Yes") << "前" << "line" << true << "顧客2";
+    QTest::newRow("a number and Enter, the subject typed, No") << "number" << "subject" << false << "";
+    QTest::newRow("a number and Enter, the subject typed, Yes") << "number" << "subject" << true << "顧客4";
+    QTest::newRow("クリア, a cell still being typed, No") << "クリア" << "cell" << false << "";
+    QTest::newRow("クリア, a line's 金額 typed, Yes") << "クリア" << "line" << true << "";
+    QTest::newRow("opened from 履歴, a line's 金額 typed, No") << "履歴" << "line" << false << "";
+    QTest::newRow("opened from 履歴, unchanged: no question") << "履歴" << "" << true << "顧客4";
+    QTest::newRow("次, unchanged: no question") << "次" << "" << true << "顧客4";
+}
+
+void TestLoadBrowse::replacingAsksWhenTheScreenHoldsChanges()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, work);
+    QFETCH(bool, yes);
+    QFETCH(QString, replaced);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    QuotationTab& q = f.quotation();
+    for (int n : {2, 3, 4}) {
+        QuotationRecord stored{header(n, QStringLiteral("顧客%1").arg(n)), {product(QStringLiteral("品%1").arg(n), 1, 100)}};
+        QVERIFY(StoreQuotation(f.data(), stored, codesOf(f.data())).ok);
+    }
+    auto* number = control<QLineEdit>(q, "txtNo");
+    number->setText(QStringLiteral("3"));
+    control<HeaderPanel>(q, "Header")->txtNo_Commit();
+    GridView* grid = control<GridView>(q, "Grid明細");
+    WorkTableModel* lines = control<WorkTableModel>(q, "wkDat");
+    const int amount = lines->columnOf(QStringLiteral("金額"));
+    if (work == u"line") {
+        QVERIFY(lines->editCell(0, amount, QStringLiteral("500")));
+    } else if (work == u"subject") {
+        control<QLineEdit>(q, "txt件名")->setText(QStringLiteral("追加工事"));
+    } else if (work == u"cell") {
+        grid->setFocus();
+        grid->setCurrentCell(0, amount);
+        QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, QStringLiteral("500"), Qt::NoModifier);
+        QVERIFY(grid->isEditing());
+    }
+    f.messages.clear();
+    f.messages.answerNext(yes ? MessageAnswer::Yes : MessageAnswer::No);
+
+    if (action == u"number") {
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("4"));
+        QTest::keyClick(number, Qt::Key_Return);
+    } else if (action == u"履歴") {
+        q.openNumber(QStringLiteral("4"));
+    } else {
+        const char* button = action == u"次" ? "cmd次伝票" : action == u"前" ? "cmd前伝票" : "cmdクリア";
+        QTest::mouseClick(control<QPushButton>(q, button), Qt::LeftButton);
+    }
+
+    const bool asked = !work.isEmpty();
+    QCOMPARE(titles(f.messages), asked ? QStringList{QStringLiteral("切替の確認")} : QStringList{});
+    if (asked) {
+        QCOMPARE(f.messages.shown().first().text,
+                 QStringLiteral("見積書の変更が登録されていません。登録せずに画面を切り替えます。よろしいですか"));
+        QCOMPARE(f.messages.shown().first().defaultButton, MessageBoxSpec::Default::No);
+    }
+    const auto customer = [&] { return control<TextComboBox>(q, "cmb顧客名")->text(); };
+    if (yes) {
+        QCOMPARE(customer(), replaced);
+        QVERIFY(!q.holdsUnsavedChanges());
+        return;
+    }
+    // Kept: the quotation, its number and the work on it, which is stored as it stands and reloads so.
+    QCOMPARE(number->text(), QStringLiteral("3"));
+    QCOMPARE(customer(), QStringLiteral("顧客3"));
+    const QString expected = work == u"subject" ? QStringLiteral("追加工事") : QStringLiteral("500");
+    const auto shownWork = [&] {
+        return work == u"subject" ? control<QLineEdit>(q, "txt件名")->text() : lines->text(0, amount);
+    };
+    QCOMPARE(shownWork(), expected);
+    f.messages.clear();
+    control<QPushButton>(q, "cmd登録")->click();  // answered Yes
+    const std::optional<QuotationRecord> stored = LoadQuotation(f.data(), 3);
+    QVERIFY(stored);
+    QCOMPARE(work == u"subject" ? dbv::text(stored->header.件名) : stored->lines.value(0).金額->toPlainString(), expected);
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("3"));
+    QTest::keyClick(number, Qt::Key_Return);
+    QCOMPARE(customer(), QStringLiteral("顧客3"));
+    QCOMPARE(shownWork(), expected);
 }
 
 QTEST_MAIN(TestLoadBrowse)

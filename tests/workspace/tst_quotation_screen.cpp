@@ -135,7 +135,9 @@ void TestQuotationScreen::resetBringsKnownState()
     QCOMPARE(f.history.customerNames.contains(QStringLiteral("新顧客")), all);
     QCOMPARE(f.history.cleared, all ? 1 : 0);
     QCOMPARE(items(control<TextComboBox>(f.quotation(), "cmb納期")), all ? QStringList{"即日"} : QStringList{});
-    QVERIFY(f.messages.shown().isEmpty());
+    // クリア asked first (answered Yes) whether the unsaved screen may go.
+    QCOMPARE(f.messages.texts(), all ? QStringList{QStringLiteral("見積書の変更が登録されていません。登録せずに画面を切り替えます。よろしいですか")}
+                                     : QStringList{});
     // Nothing stored was touched.
     QCOMPARE(f.data().scalar(QStringLiteral("select 最大見積書番号 from 自社情報")).toInt(), 41);
 }

@@ -155,6 +155,7 @@ void DetailGrid::applyLayout(const SettingsRecord& s)
 
 void DetailGrid::Clear明細ワーク()
 {
+    forgetRefusedText();
     // All or nothing: the table never ends up with fewer than the 100 lines.
     Database& db = session_.WorkDb();
     {
@@ -180,7 +181,15 @@ std::optional<QList<QuotationLine>> DetailGrid::lines(Failure* error) const
 
 bool DetailGrid::writeLines(const QList<QuotationLine>& lines, Failure* error)
 {
+    forgetRefusedText();
     return WriteWorkLines(session_.WorkDb(), lines, error);
+}
+
+void DetailGrid::forgetRefusedText()
+{
+    // The lines are replaced (after the question whether the screen may go).
+    ++linesRebuilt_;
+    handedBack_.reset();
 }
 
 void DetailGrid::showLines(bool loaded)
@@ -207,9 +216,19 @@ bool DetailGrid::commitEdit()
     return !wkDat || Grid明細->commitEdit();
 }
 
+bool DetailGrid::takeTyped()
+{
+    // A refused text still waiting for its hidden cell stops it too, said again.
+    if (handedBack_) {
+        handedBack_->tell();
+        return false;
+    }
+    return commitEdit() && (!takeOtherTyped_ || takeOtherTyped_());
+}
+
 bool DetailGrid::cellBeingTyped() const
 {
-    return handBacksPending_ > 0 || Grid明細->editorChanged();
+    return handBacksPending_ > 0 || handedBack_ || Grid明細->editorChanged();
 }
 
 void DetailGrid::focusGrid()
@@ -258,8 +277,8 @@ void DetailGrid::refreshCodeList(CodeList list)
 
 bool DetailGrid::pickProduct(const ProductPick& pick)
 {
-    // A cell being typed goes first; a value refused there stops the pick.
-    if (!wkDat || !Grid明細->commitEdit()) return false;
+    // What is being typed goes first; a value refused there stops the pick.
+    if (!wkDat || !takeTyped()) return false;
     const int row = std::max(0, Grid明細->currentRow());
     if (row >= wkDat->rowCount()) return false;
     if (isSubtotalLine(row)) {

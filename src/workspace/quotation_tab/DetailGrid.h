@@ -64,6 +64,12 @@ public:
     // The cell being edited goes into w明細. False when the grid refused it
     // or w明細 did not take it (its warning or the failure box says why).
     bool commitEdit();
+    // Before an action reads or changes the quotation: the cell being edited
+    // goes into w明細 and the rest of the tab takes what is typed in it
+    // (setTakeOtherTyped). False when a value was refused, now or as the
+    // focus left it: the action stops and the refused text stays.
+    bool takeTyped();
+    void setTakeOtherTyped(std::function<bool()> take) { takeOtherTyped_ = std::move(take); }
     // A cell is being typed (its editor holds text other than the cell's,
     // or a refused text is on its way back into its cell).
     bool cellBeingTyped() const;
@@ -73,8 +79,11 @@ public:
     // Recomputes the totals and the amount of every subtotal line from the
     // committed lines of w明細, and announces them with totalsChanged.
     void Calc明細();
-    // Empty at start; True once a quantity or unit price was typed since the
-    // last load: the quotation amount then follows the total. A load sets False.
+    // Empty at start; True once the money of the lines changed since the
+    // last load or the last typed quotation amount (a typed 数量, 単価 or
+    // 金額, a product's price put into a line, a line with an amount deleted,
+    // a subtotal line inserted): the quotation amount then follows the total.
+    // A load and a typed quotation amount set False.
     std::optional<bool> detailsChanged() const { return DetailsChanged; }
     void setDetailsChanged(std::optional<bool> changed) { DetailsChanged = changed; }
 
@@ -109,6 +118,9 @@ signals:
     void totalsChanged(const CalcResult& result);
     // A typed 商品区分, 入数 or 単位 value was added to the code list of `kind`.
     void codeAdded(const QString& kind);
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     // ---- Handlers of the grid and its buttons ------------------------------------
@@ -147,12 +159,18 @@ private:
     void takeProductPrice(int row);
     // A typed value the grid refused: once the grid has closed the editor,
     // `tell` says why and the typed text goes back into its cell for
-    // correction. Nothing of it is written.
+    // correction (when the grid shows). Nothing of it is written.
     void handBack(int row, int col, const QString& typed, const std::function<void()>& tell);
+    // The refused text told and waiting into its cell's editor, once the grid shows.
+    void reopenHandedBack();
+    // w明細 is replaced: a refused text of the lines before is not handed back.
+    void forgetRefusedText();
     // Changes the line structure at line n in w明細 (a subtotal line inserted,
     // a line deleted) and reads it again; then the failure box, or the cursor
     // back on line n in its column, the totals recomputed and the grid focused.
-    void changeLines(int n, bool (*change)(Database& work, int n, Failure* error), const QString& failure);
+    // `moneyChanges`: the change moves money, so the quotation amount follows the total.
+    void changeLines(int n, bool (*change)(Database& work, int n, Failure* error), const QString& failure,
+                     bool moneyChanges);
 
     Session& session_;
     const ShownSettings& shownSettings_;
@@ -170,8 +188,21 @@ private:
     WorkTableModel* dat商品区分 = nullptr;
 
     std::optional<bool> DetailsChanged;
+    std::function<bool()> takeOtherTyped_;
     // Refused texts handed back to their cells, not yet there.
     int handBacksPending_ = 0;
+    // A refused text told, waiting for its cell while the grid is hidden
+    // (another tab shown); `tell` says again why it was refused.
+    struct HandedBack {
+        qint64 rowid = 0;
+        int col = 0;
+        QString typed;
+        std::function<void()> tell;
+    };
+    std::optional<HandedBack> handedBack_;
+    // Counts the times w明細 was replaced (a reset, a load): a refused text
+    // goes back only into the lines it was typed on.
+    int linesRebuilt_ = 0;
     ProductLookup ProductLookupRecord;
     // Background of subtotal lines.
     QColor SyokeiLineStyle = QColor(0xE0, 0xE0, 0xE0);

@@ -91,20 +91,36 @@ void DetailGrid::Grid明細_BeforeColUpdate(int row, int col, QString& text, boo
 void DetailGrid::handBack(int row, int col, const QString& typed, const std::function<void()>& tell)
 {
     // Once the grid has closed the editor: the warning, then the typed text
-    // back in its cell (nothing of it was written), unless the line or the
-    // window has gone meanwhile.
+    // back in its cell (nothing of it was written), unless the window has
+    // gone or the lines were replaced meanwhile. A grid hidden behind another
+    // tab takes it back when it shows again.
     const qint64 rowid = wkDat->rowid(row);
+    const int rebuilt = linesRebuilt_;
     ++handBacksPending_;
-    QTimer::singleShot(0, this, [this, rowid, col, typed, tell] {
+    QTimer::singleShot(0, this, [this, rowid, col, typed, tell, rebuilt] {
         --handBacksPending_;
-        if (!isVisible()) return;
+        if (!window()->isVisible() || rebuilt != linesRebuilt_) return;
         tell();
-        for (int r = 0; wkDat && r < wkDat->rowCount(); ++r) {
-            if (wkDat->rowid(r) != rowid) continue;
-            Grid明細->reopenEditor(r, col, typed);
-            return;
-        }
+        handedBack_ = HandedBack{rowid, col, typed, tell};
+        reopenHandedBack();
     });
+}
+
+void DetailGrid::reopenHandedBack()
+{
+    if (!handedBack_ || !isVisible() || !wkDat) return;
+    const HandedBack h = *std::exchange(handedBack_, std::nullopt);
+    for (int r = 0; r < wkDat->rowCount(); ++r) {
+        if (wkDat->rowid(r) != h.rowid) continue;
+        Grid明細->reopenEditor(r, h.col, h.typed);
+        return;
+    }
+}
+
+void DetailGrid::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    reopenHandedBack();
 }
 
 void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
@@ -146,6 +162,11 @@ void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
     case 数量:
     case 単価:
         takeLineAmount(row);
+        break;
+    case 金額:
+        // A typed amount is money of the lines as a computed one is (a
+        // subtotal line's is its subtotal again at once).
+        if (!isSubtotalLine(row)) DetailsChanged = true;
         break;
     default: break;
     }

@@ -59,8 +59,8 @@ void putCursorBack(GridView* grid, const WorkTableModel* m, int n, int col)
 
 void DetailGrid::Create小計()
 {
-    // A cell being typed goes first; a value refused there stops the insertion.
-    if (!wkDat || !Grid明細->commitEdit()) return;
+    // What is being typed goes first; a value refused there stops the insertion.
+    if (!wkDat || !takeTyped()) return;
     const int row = Grid明細->currentRow();
     const int n = currentLineNumber(Grid明細, wkDat);
     if (n == 0) return;
@@ -74,18 +74,21 @@ void DetailGrid::Create小計()
         messages().ShowMessage(QStringLiteral("その他"), QStringLiteral("注意"), *refusal);
         return;
     }
-    changeLines(n, InsertSubtotalLine, QStringLiteral("小計行を挿入できませんでした。"));
+    changeLines(n, InsertSubtotalLine, QStringLiteral("小計行を挿入できませんでした。"), true);
 }
 
 void DetailGrid::LineDelete()
 {
-    if (!wkDat || !Grid明細->commitEdit()) return;
+    if (!wkDat || !takeTyped()) return;
     const int n = currentLineNumber(Grid明細, wkDat);
     if (n == 0) return;
-    changeLines(n, DeleteLine, QStringLiteral("行を削除できませんでした。"));
+    // A line that held an amount (a subtotal line too) takes money with it.
+    const bool heldAmount = wkDat->money(Grid明細->currentRow(), 金額).has_value();
+    changeLines(n, DeleteLine, QStringLiteral("行を削除できませんでした。"), heldAmount);
 }
 
-void DetailGrid::changeLines(int n, bool (*change)(Database&, int, Failure*), const QString& failure)
+void DetailGrid::changeLines(int n, bool (*change)(Database&, int, Failure*), const QString& failure,
+                             bool moneyChanges)
 {
     const int col = Grid明細->currentColumn();
     Failure error;
@@ -96,6 +99,7 @@ void DetailGrid::changeLines(int n, bool (*change)(Database&, int, Failure*), co
         return;
     }
     putCursorBack(Grid明細, wkDat, n, col);
+    if (moneyChanges) DetailsChanged = true;
     Calc明細();
     Grid明細->setFocus();
 }

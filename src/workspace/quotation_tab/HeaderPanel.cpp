@@ -113,6 +113,7 @@ void HeaderPanel::build(Session& session)
     // A quotation amount or a date the box refuses is said, and stays to be corrected.
     num見積金額->setKeepRefusedText(true);
     ReportRefusedNumbers(num見積金額, QStringLiteral("見積金額"), session.messages());
+    connect(num見積金額, &NumberBox::valueTyped, this, &HeaderPanel::quotationAmountTyped);
     dt日付->setKeepRefusedText(true);
     const MessageCatalog& messages = session.messages();
     connect(
@@ -298,6 +299,7 @@ void HeaderPanel::showTotals(const CalcResult& r)
     num税抜計->setValue(r.税抜計);
     num消費税->setValue(r.消費税);
     num合計->setValue(r.合計);
+    if (num見積金額->holdsUntakenText()) return;
     if (r.見積金額 == CalcResult::Amount::Empty)
         num見積金額->setNull();
     else if (r.見積金額 == CalcResult::Amount::FollowTotal)
@@ -352,6 +354,7 @@ QString HeaderPanel::numberText() const
 void HeaderPanel::setNumberText(const QString& text)
 {
     txtNo->setText(text);
+    screenNumber_ = text;
 }
 
 bool HeaderPanel::numberBeingTyped() const
@@ -419,6 +422,19 @@ void HeaderPanel::txtNo_EnterKey(int& key)
 
 void HeaderPanel::txtNo_Commit()
 {
+    commitNumber(false);
+}
+
+bool HeaderPanel::openNumber(const QString& number)
+{
+    if (!mayReplace()) return false;
+    txtNo->setText(number);
+    commitNumber(true);
+    return true;
+}
+
+void HeaderPanel::commitNumber(bool asked)
+{
     if (txtNo->text().isEmpty()) return;
     if (!ParseNumericText(txtNo->text())) {
         // Nothing is loaded: the lines on screen stay.
@@ -427,6 +443,12 @@ void HeaderPanel::txtNo_Commit()
         txtNo->setFocus();
         return;
     }
+    if (!asked && !mayReplace()) {
+        // The quotation on screen stays, and so does its number.
+        txtNo->setText(screenNumber_);
+        return;
+    }
+    screenNumber_ = txtNo->text();
     emit numberCommitted();
 }
 
@@ -435,10 +457,11 @@ void HeaderPanel::stepNumber(double step)
     const QString text = txtNo->text();
     if (text.isEmpty()) return;
     const auto value = ParseNumericText(text);
-    if (!value) return;
+    if (!value || !mayReplace()) return;
     double v = *value + step;
     if (step < 0 && v < 1) v = 1;  // stepping back stops at 1
     txtNo->setText(steppedNumberText(v));
+    screenNumber_ = txtNo->text();
     emit numberCommitted();
     customer_->focusName();
 }

@@ -46,7 +46,9 @@ public:
     QuotationHeader header() const;
     // The header as shown, for the other windows.
     void fillShown(ShownQuotation& q) const;
-    // The totals of a calculation; the quotation amount as the result says.
+    // The totals of a calculation; the quotation amount as the result says,
+    // unless the box shows text it has not taken (typed, or refused and kept
+    // for correction): that is never replaced.
     void showTotals(const CalcResult& r);
     // An empty header: 様 as title, today's date, no totals; the tax boxes
     // enabled by the tax setting.
@@ -76,13 +78,23 @@ public:
 
     // ---- Handlers --------------------------------------------------------------
     void txtNo_EnterKey(int& key);
+    // The typed number is loaded (a text that is no number is refused).
     void txtNo_Commit();
     void cmd次伝票_Click();
     void cmd前伝票_Click();
+    // A number (the history list's) into txtNo, loaded; false when the
+    // screen was kept (see setReplaceCheck).
+    bool openNumber(const QString& number);
+    // Asked before a number replaces the quotation on screen (a committed,
+    // stepped or opened number): false keeps the screen as it was, its
+    // number included (a typed number gives way to it again).
+    void setReplaceCheck(std::function<bool()> mayReplace) { mayReplace_ = std::move(mayReplace); }
 
 signals:
     // The number in txtNo is to be loaded.
     void numberCommitted();
+    // The user typed a quotation amount into num見積金額 and it was taken.
+    void quotationAmountTyped();
     // Enter in the customer box or the last term box: on into the detail grid.
     void leftHeader(bool fromCustomer);
     void customerMasterClicked();     // cmd顧客マスタ
@@ -99,8 +111,15 @@ private:
     void connectKeys();
     // Steps the number by `step` (back not below 1) and asks for its load.
     void stepNumber(double step);
+    bool mayReplace() const { return !mayReplace_ || mayReplace_(); }
+    // The number in txtNo is loaded; `asked`: the replace check was made already.
+    void commitNumber(bool asked);
 
     const MessageCatalog& messages_;
+    std::function<bool()> mayReplace_;
+    // The number of the quotation on screen: the last one put into txtNo from
+    // code or committed.
+    QString screenNumber_;
     CustomerPanel* customer_ = nullptr;
 
     QLineEdit* txtNo = nullptr;

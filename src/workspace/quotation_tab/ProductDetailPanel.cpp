@@ -80,7 +80,9 @@ void ProductDetailPanel::setCodeList(CodeList list, const QStringList& entries)
 void ProductDetailPanel::Entry商品詳細()
 {
     const MessageCatalog& messages = session_.messages();
+    // A value refused in the panel or in the quotation is corrected first.
     if (!fields().commitTyped()) return;
+    if (line_.takeTyped && !line_.takeTyped()) return;
     // The name is the line's: cut to what a line keeps, and the product is
     // stored under it as a stored quotation stores the line's product.
     ProductDetail product = fields().read();

@@ -30,6 +30,9 @@ public:
         // typed one (the line's amount and the totals follow). False when
         // the line could not be written.
         std::function<bool(int row, const ProductDetail& product)> write;
+        // The quotation takes what is being typed in it; false (a value
+        // refused, its warning shown) stops the store.
+        std::function<bool()> takeTyped;
     };
     // The three code lists the panel picks from.
     enum class CodeList { Unit, Category, Pack };  // 単位, 商品区分, 入数

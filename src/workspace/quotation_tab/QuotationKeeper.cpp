@@ -136,9 +136,8 @@ void QuotationKeeper::Entry見積書(const QuotationRecord& quotation)
 
 void QuotationKeeper::openNumber(const QString& number)
 {
-    header_.setNumberText(number);
-    header_.txtNo_Commit();
-    lines_.focus();
+    // Kept, the screen keeps its focus too (on a value refused there, say).
+    if (header_.openNumber(number)) lines_.focus();
 }
 
 void QuotationKeeper::Read見積書()

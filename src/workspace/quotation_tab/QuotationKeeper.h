@@ -53,7 +53,8 @@ public:
     void Read見積書();
     void Delete見積書();
     void cmd削除_Click();
-    // The number into txtNo, committed, the grid focused (the history tab's open).
+    // The number into txtNo, committed, the grid focused (the history tab's
+    // open), unless the screen is kept.
     void openNumber(const QString& number);
 
     // ---- Numbering -----------------------------------------------------------------

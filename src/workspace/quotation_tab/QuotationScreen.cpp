@@ -14,6 +14,10 @@
 void QuotationTab::connectQuotationScreen()
 {
     connect(cmdクリア, &QPushButton::clicked, this, &QuotationTab::cmdクリア_Click);
+    header_->setReplaceCheck([this] { return mayReplaceScreen(); });
+    grid_->setTakeOtherTyped([this] { return header_->commitTyped(); });
+    // A quotation amount typed by hand stays until the money of the lines changes again.
+    connect(header_, &HeaderPanel::quotationAmountTyped, this, [this] { grid_->setDetailsChanged(false); });
 }
 
 void QuotationTab::Clear見積書(bool all)
@@ -64,7 +68,20 @@ bool QuotationTab::holdsUnsavedChanges() const
     return header_->header() != unchanged_->header || *lines != unchanged_->lines;
 }
 
+bool QuotationTab::takeTyped()
+{
+    return grid_->takeTyped();
+}
+
+bool QuotationTab::mayReplaceScreen()
+{
+    if (!takeTyped()) return false;
+    return !holdsUnsavedChanges() ||
+           messages().ShowMessage(QStringLiteral("その他"), QStringLiteral("切替確認"), QStringLiteral("見積書"));
+}
+
 void QuotationTab::cmdクリア_Click()
 {
+    if (!mayReplaceScreen()) return;
     Clear見積書(true);
 }

@@ -110,11 +110,13 @@ void QuotationTab::connectProductPanel()
     line.current = [this] { return grid_->currentLine(); };
     line.isSubtotal = [this](int row) { return grid_->isSubtotalLine(row); };
     line.write = [this](int row, const ProductDetail& product) { return grid_->writeProduct(row, product); };
+    line.takeTyped = [this] { return takeTyped(); };
     productPanel_->setLine(std::move(line));
 }
 
 void QuotationTab::cmd商品詳細_Click()
 {
+    if (!takeTyped()) return;
     if (const std::optional<ProductDetail> product = grid_->currentProduct()) productPanel_->showProduct(*product);
 }
 
@@ -168,7 +170,7 @@ void QuotationTab::ExecPrn(const PrintRequest& request)
 {
     // The line being edited reaches w明細 before anything reads it; a value
     // refused there or in the header is not printed over (its warning says why).
-    if (!grid_->commitEdit() || !header_->commitTyped()) return;
+    if (!takeTyped()) return;
     // A print asks first (No is the default); a preview never asks.
     if (request.print && !messages().ShowMessage(QStringLiteral("印刷"), QStringLiteral("確認"), QStringLiteral("見積書")))
         return;

@@ -64,7 +64,8 @@ public:
     // (QuotationKeeper::renewNumberIfStored).
     void renewNumberIfStored();
 
-    // The history tab's open: the number into txtNo, committed, the grid focused.
+    // The history tab's open: the number into txtNo, committed, the grid
+    // focused; asked first when the screen holds unsaved changes.
     void openNumber(const QString& number);
     // The quotation on screen differs from what the last reset, load or store
     // left (the number aside), or holds typed text not yet taken.
@@ -113,6 +114,14 @@ private:
     QuotationKeeper* makeKeeper(QPushButton* cmd登録, QPushButton* cmd削除, QPushButton* cmd転記);
 
     const MessageCatalog& messages() const;
+    // Before an action reads the quotation: the cell, the date and the
+    // quotation amount being typed are taken. False when one was refused
+    // (its warning says why): the action stops and the text stays.
+    bool takeTyped();
+    // Before another quotation (or a fresh one) replaces the one on screen:
+    // what is typed is taken, and unsaved changes are not dropped without a
+    // question (No by default). True to go on.
+    bool mayReplaceScreen();
     // The screen as it stands counts as unchanged (after a reset or a load).
     void keepAsUnchanged();
     // The paper list "A4白紙", "B5白紙", "Q-310" with the default paper of the settings.
