@@ -8,11 +8,15 @@
 // insert the same rows (one insert ... select per table from the attached
 // older file, in one transaction), the floor. Targets: the conversion into a
 // new file at most 3 times the floor, and a peak memory (resident set) of at
-// most 120 MB over the SQLite runs. Then the same rows as an Access 97 (Jet 3)
-// file made by the test Jet writer, converted through the reader process in a
-// process of the bench's own ("--jet"), so that its peak memory is its own:
+// most 120 MB over both runs. Then the same rows as an Access 97 (Jet 3)
+// file made by the test Jet writer, converted through the reader process:
 // targets <= 10 s and <= 120 MB (the whole process: start, the file's making
 // and the conversion; the reader process, held to its own cap, is not in it).
+// Then both again at 100,000 quotations (two million lines), for memory
+// alone: <= 120 MB over the two SQLite runs, and over the Jet run; their
+// times are shown, not judged. Each run is a process of its own
+// ("--sqlite N" or "--jet N", "--memory" for memory alone), so that its peak
+// memory is its own.
 
 #include "app/Session.h"
 #include "conversion/FrmConversion.h"
@@ -213,27 +217,62 @@ struct Desk {
 };
 
 // The Jet run: the same quotations in an Access 97 (Jet 3) older file, read
-// through the reader process. True when it met its targets.
-bool jetRun(int quotations)
+// through the reader process. True when it met its targets (with
+// memoryOnly, the memory target alone).
+bool jetRun(int quotations, bool memoryOnly)
 {
     Desk desk;
     if (!desk.opened) return false;
     QElapsedTimer build;
     build.start();
     if (!OldDataFile::createLargeJet3(desk.oldPath(), quotations)) return false;
-    std::printf("older Jet 3 file: the same rows (built in %.1f s)\n", build.nsecsElapsed() / 1e9);
+    std::printf("older Jet 3 file: %d quotations x 20 lines and the same masters (built in %.1f s)\n", quotations,
+                build.nsecsElapsed() / 1e9);
     const Run jet = convert(*desk.session, desk.messages);
     const long peak = peakMegabytes();
     const int lines = desk.lines();
-    const bool jetOk = jet.ok && jet.seconds <= kTargetJetSeconds && lines == quotations * 20;
-    std::printf("%-28s %7.2f s   target <= %4.1f s  %s\n", "conversion from Jet 3", jet.seconds, kTargetJetSeconds,
-                jetOk ? "ok" : (jet.ok ? "OVER" : "FAILED"));
+    const bool jetOk = jet.ok && (memoryOnly || jet.seconds <= kTargetJetSeconds) && lines == quotations * 20;
+    if (memoryOnly)
+        std::printf("%-28s %7.2f s  %s\n", "conversion from Jet 3", jet.seconds, jetOk ? "ok" : "FAILED");
+    else
+        std::printf("%-28s %7.2f s   target <= %4.1f s  %s\n", "conversion from Jet 3", jet.seconds, kTargetJetSeconds,
+                    jetOk ? "ok" : (jet.ok ? "OVER" : "FAILED"));
     for (const QString& s : jet.steps) std::printf("%s\n", qPrintable(s));
     if (!jet.ok) std::printf("  message: %s\n", qPrintable(jet.message));
-    std::printf("of which reading the older lines in their order takes %.2f s\n", readJetLinesSeconds(desk.oldPath()));
+    if (!memoryOnly)
+        std::printf("of which reading the older lines in their order takes %.2f s\n", readJetLinesSeconds(desk.oldPath()));
     std::printf("lines %d; peak memory of the Jet run %ld MB (target <= %ld MB)  %s\n", lines, peak, kTargetPeakMegabytes,
                 peak <= kTargetPeakMegabytes ? "ok" : "OVER");
     return jetOk && peak <= kTargetPeakMegabytes;
+}
+
+// The SQLite runs: a conversion into a new file and the same again. True
+// when they met their targets (with memoryOnly, the memory target alone).
+bool sqliteRun(int quotations, bool memoryOnly)
+{
+    Desk desk;
+    if (!desk.opened) return false;
+    const QString oldPath = desk.oldPath();
+    QElapsedTimer build;
+    build.start();
+    if (!OldDataFile::create(oldPath, oldRows(quotations))) return false;
+    std::printf("older SQLite file: %d quotations x 20 lines, 2,000 customers, 3,000 products (built in %.1f s)\n",
+                quotations, build.nsecsElapsed() / 1e9);
+
+    const double floor = floorSeconds(oldPath);
+    const double reading = memoryOnly ? 0 : readLinesSeconds(oldPath);
+    const Run first = convert(*desk.session, desk.messages);
+    const int lines = desk.lines();
+    const Run second = convert(*desk.session, desk.messages);
+    const int linesAfter = desk.lines();
+
+    const bool firstOk = print("conversion into a new file", first, floor, !memoryOnly);
+    const bool secondOk = print("the same again (updates)", second, floor, false);
+    if (!memoryOnly) std::printf("of which reading the older lines in their order takes %.2f s each time\n", reading);
+    const long peak = peakMegabytes();
+    std::printf("lines after the first run %d, after the second %d; peak memory of both runs %ld MB (target <= %ld MB)  %s\n",
+                lines, linesAfter, peak, kTargetPeakMegabytes, peak <= kTargetPeakMegabytes ? "ok" : "OVER");
+    return firstOk && secondOk && peak <= kTargetPeakMegabytes && lines == quotations * 20 && linesAfter == lines;
 }
 
 }  // namespace
@@ -242,46 +281,35 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    const bool memoryOnly = args.removeAll(QStringLiteral("--memory")) > 0;
     const bool jetOnly = args.removeAll(QStringLiteral("--jet")) > 0;
+    const bool sqliteOnly = args.removeAll(QStringLiteral("--sqlite")) > 0;
     const int quotations = args.isEmpty() ? 10000 : args.first().toInt();
 #ifdef VELT_JET_READER_PATH
     if (!qEnvironmentVariableIsSet("VELT_JET_READER")) qputenv("VELT_JET_READER", VELT_JET_READER_PATH);
 #endif
-    if (jetOnly) return jetRun(quotations) ? 0 : 1;
+    if (jetOnly) return jetRun(quotations, memoryOnly) ? 0 : 1;
+    if (sqliteOnly) return sqliteRun(quotations, memoryOnly) ? 0 : 1;
 
-    bool ok = true;
-    {
-        Desk desk;
-        if (!desk.opened) return 1;
-        const QString oldPath = desk.oldPath();
-        QElapsedTimer build;
-        build.start();
-        if (!OldDataFile::create(oldPath, oldRows(quotations))) return 1;
-        std::printf("older SQLite file: %d quotations x 20 lines, 2,000 customers, 3,000 products (built in %.1f s)\n",
-                    quotations, build.nsecsElapsed() / 1e9);
-
-        const double floor = floorSeconds(oldPath);
-        const double reading = readLinesSeconds(oldPath);
-        const Run first = convert(*desk.session, desk.messages);
-        const int lines = desk.lines();
-        const Run second = convert(*desk.session, desk.messages);
-        const int linesAfter = desk.lines();
-
-        const bool firstOk = print("conversion into a new file", first, floor, true);
-        const bool secondOk = print("the same again (updates)", second, floor, false);
-        std::printf("of which reading the older lines in their order takes %.2f s each time\n", reading);
-        const long peak = peakMegabytes();
-        std::printf("lines after the first run %d, after the second %d; peak memory %ld MB (target <= %ld MB)  %s\n",
-                    lines, linesAfter, peak, kTargetPeakMegabytes, peak <= kTargetPeakMegabytes ? "ok" : "OVER");
-        ok = firstOk && secondOk && peak <= kTargetPeakMegabytes && lines == quotations * 20 && linesAfter == lines;
+    // Each run in a process of its own, its output in this one's.
+    const auto run = [](const QStringList& arguments) {
+        std::fflush(stdout);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        const bool ok = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        if (child.exitStatus() != QProcess::NormalExit) std::printf("the run %s crashed\n", qPrintable(arguments.join(u' ')));
+        std::printf("\n");
+        return ok;
+    };
+    bool ok = run({QStringLiteral("--sqlite"), QString::number(quotations)});
+    ok = run({QStringLiteral("--jet"), QString::number(quotations)}) && ok;
+    constexpr int kLarge = 100000;
+    if (quotations < kLarge) {
+        std::printf("memory at %d quotations:\n", kLarge);
+        ok = run({QStringLiteral("--sqlite"), QString::number(kLarge), QStringLiteral("--memory")}) && ok;
+        ok = run({QStringLiteral("--jet"), QString::number(kLarge), QStringLiteral("--memory")}) && ok;
     }
-    std::fflush(stdout);
-
-    // The Jet run in a process of its own, its output beside this one's.
-    QProcess jet;
-    jet.setProcessChannelMode(QProcess::ForwardedChannels);
-    jet.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--jet"), QString::number(quotations)});
-    const bool jetOk = jet.waitForFinished(-1) && jet.exitStatus() == QProcess::NormalExit && jet.exitCode() == 0;
-    if (jet.exitStatus() != QProcess::NormalExit) std::printf("the Jet run crashed\n");
-    return ok && jetOk ? 0 : 1;
+    std::printf("%s\n", ok ? "all targets met" : "a target was missed");
+    return ok ? 0 : 1;
 }

@@ -42,11 +42,10 @@ const CopyRule& lineRule()
 {
     static const CopyRule rule{
         k見積書,
-        // Lines are read by their whole-number keys first: only lines with
-        // the same key meet (a later one updates the row an earlier one
-        // wrote), and among lines of the same number, kind and line number
-        // this order is that of customer, date and the file, as when the
-        // customer's name led; the numbers order without comparing texts.
+        // Lines are read by their places first (number, kind and line
+        // number): the lines of one place come one after another, and among
+        // them this order is that of customer, date and the file, as when
+        // the customer's name led; the numbers order without comparing texts.
         {QStringLiteral("伝票番号"), QStringLiteral("伝票区分"), QStringLiteral("行番号"), QStringLiteral("顧客名"),
          QStringLiteral("日付")},
         {field(QStringLiteral("顧客名")), field(QStringLiteral("日付"), ColumnKind::Date),
@@ -75,7 +74,12 @@ bool isSlotCode(const QString& code)
 
 const QStringList DataConversion::Tables{k自社情報, k顧客マスタ, k商品マスタ, kコードマスタ, k見積書ヘッダ, k見積書};
 
-DataConversion::DataConversion(LinkFile& Dbs, Database& data) : Dbs_(Dbs), data_(data) {}
+DataConversion::DataConversion(LinkFile& Dbs, Database& data) : Dbs_(Dbs), data_(data)
+{
+    // A value an SQLite older file holds that does not fit its column is
+    // left out as a value the current column refuses is, not the whole table.
+    Dbs_.setBadValues(LinkFile::BadValues::AsStored);
+}
 
 TableOutcome DataConversion::CnvJisyaInfo()
 {

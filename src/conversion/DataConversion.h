@@ -18,7 +18,8 @@
 //   and counted. A quotation line's 日付, 伝票区分 and 行番号 are matched
 //   as they are, Null to Null: only its 顧客名 and 伝票番号 can be empty.
 // - An older table without columns, or without a key field (the header's
-//   顧客名 and 日付 too), is not copied: it fails with the reason.
+//   顧客名 and 日付 too), or with one declared of another kind (伝票番号 not
+//   a whole-number column), is not copied: it fails with the reason.
 // - 最大見積書番号 ends as the largest of the current counter, the older
 //   counter and the highest quotation number stored after the quotation
 //   copies (raised in the same transaction as their rows), so no number
@@ -29,21 +30,26 @@
 // - A quotation arrives with its header and all its lines, or not at all:
 //   its lines are those of its number. One is left out whole, and named by
 //   number in the outcome, when a line of it has an empty key or a key that
-//   does not fit, when the older file has lines of it but no header, or when
-//   the current file holds another quotation under its number (another
-//   customer, or another day). The same customer on the same day is the
-//   same quotation, updated.
-// - Quotation lines are matched on the day of their date; the older value
-//   is stored as it is.
-// - Any other value that does not fit its current column is left unwritten:
-//   the row keeps that field's value (a new row its column's default), the
-//   other fields are written, and the value is counted.
+//   does not fit, when the older file has lines of it but no header, or more
+//   than one header under its number, or when the current file holds another
+//   quotation under its number: one that is not of the older header's
+//   customer and day (QuotationConflicts.h).
+// - Every older line arrives as a line of its own: it updates a line the
+//   current file held before the run, in its place, of its customer and on
+//   its day (the one at the same second first), each such line once, or it
+//   is added; lines the run writes are never matched to each other. The
+//   older value of its date is stored as it is.
+// - Any other value that does not fit its current column, or (an SQLite
+//   older file) its older column, is left unwritten: the row keeps that
+//   field's value (a new row its column's default), the other fields are
+//   written, and the value is counted.
 // - A failed write leaves the whole table as it was (rolled back) and is
 //   reported.
 // - The quotation headers and lines are copied together, in one
 //   transaction, by whichever of their two steps runs first: a failure of
-//   either table leaves both as they were, and one that cannot be read
-//   holds back every quotation of the other, named.
+//   either table leaves both as they were, and one that cannot be read (or
+//   none of whose line numbers can be read) holds back every quotation of
+//   the other, named.
 
 #include "conversion/TableOutcome.h"
 #include "platform/Database.h"

@@ -202,13 +202,10 @@ bool FrmConversion::runConversion(const QString& path)
     }
     Dbs.close();
 
-    // The outcome is shown whole; the engine's own words of a table that
-    // failed go to the box's details, each under its table.
-    QStringList engine;
-    for (const TableOutcome& o : outcomes)
-        if (!o.failure.engine.isEmpty()) engine << o.table + QStringLiteral(": ") + o.failure.engine;
+    // The outcome is shown whole; every quotation left out, and the engine's
+    // own words of a table that failed, go to the box's details.
     messages.ShowWithDetails(QStringLiteral("その他"), QStringLiteral("メッセージ"), ConversionMessage(outcomes),
-                             engine.join(QLatin1Char('\n')));
+                             ConversionDetails(outcomes));
     Lbl説明->setText(QString());
     return std::any_of(outcomes.cbegin(), outcomes.cend(), [](const TableOutcome& o) { return o.copied > 0; });
 }

@@ -1,6 +1,7 @@
 #include "conversion/QuotationConflicts.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tablecopy {
 
@@ -12,57 +13,13 @@ QString dayOf(const QString& storedDate)
     return storedDate.left(10);
 }
 
-// Each quotation number has one identity or very few: short lists, kept
-// small for the ten thousands of numbers a file may hold.
-using Identities = QList<Identity>;
-
-struct QuotationIds {
-    Identities header;
-    Identities lines;
-    std::optional<LeftOut> problem;  // a line with an empty key or one that does not fit
-    Identities all() const { return header + lines; }
-};
-
-void add(Identities& ids, Identity id)
+QVariant variantOf(const StoredValue& v)
 {
-    if (!ids.contains(id)) ids.append(std::move(id));
+    return v.isNull() ? QVariant() : QVariant(v.toString());
 }
 
-bool within(const Identities& part, const Identities& whole)
-{
-    return std::all_of(part.cbegin(), part.cend(), [&](const Identity& i) { return whole.contains(i); });
-}
-
-// Who and when each quotation is, by number, for the numbers `wanted`: from
-// the older headers and lines, and whether a line of it has an empty key or
-// one that does not fit (a row without a number takes no part). A customer
-// or date the current column refuses counts as Null, as a new row would
-// hold it. A table that cannot be read adds nothing: its copy fails on its
-// own.
-void collectOld(LinkFile& Dbs, const QStringList& columns, const CopyRule& rule, bool header,
-                const QHash<qint64, QuotationIds>& wanted, QHash<qint64, QuotationIds>& old)
-{
-    const Prepared p = prepare(rule, columns);
-    const QuotationFields f(rule);
-    // The lines' keys hold the customer and the date already.
-    QList<qsizetype> which = p.keys;
-    for (const qsizetype field : {f.customer, f.date})
-        if (!which.contains(field)) which << field;
-    int read = 0;
-    forEachOldRow(Dbs, columns, rule, p, which, read, LinkFile::Order::Preferred, [&](const RowValues& rv, LinkCursor&) {
-        const StoredValue& number = rv.values[size_t(f.number)];
-        if (number.isNull() || !wanted.contains(number.toLongLong())) return true;
-        QuotationIds& ids = old[number.toLongLong()];
-        if (hasRefusedKey(p, rv)) {
-            if (!ids.problem) ids.problem = LeftOut::BadKey;
-        } else if (hasEmptyKey(p, rv.values)) {
-            if (!ids.problem) ids.problem = LeftOut::EmptyKey;
-        } else {
-            add(header ? ids.header : ids.lines, identity(rv.values[size_t(f.customer)], rv.values[size_t(f.date)]));
-        }
-        return true;
-    });
-}
+// The number of an older text that no text of the current file has.
+constexpr quint32 kUnknown = std::numeric_limits<quint32>::max();
 
 }  // namespace
 
@@ -84,55 +41,160 @@ Identity identity(const QVariant& customer, const QVariant& storedDate)
 
 Identity identity(const StoredValue& customer, const StoredValue& storedDate)
 {
-    const auto variant = [](const StoredValue& v) { return v.isNull() ? QVariant() : QVariant(v.toString()); };
-    return identity(variant(customer), variant(storedDate));
+    return identity(variantOf(customer), variantOf(storedDate));
 }
 
-std::optional<QHash<qint64, LeftOut>> QuotationsHeldBack(LinkFile& Dbs, Database& data, const CopyRule& headerRule,
-                                                         const QStringList& headerColumns, const CopyRule& lineRule,
-                                                         const QStringList& lineColumns, HeldNumbers& held,
-                                                         Failure& error)
+quint32 HeldQuotations::textNumber(QHash<QString, quint32>& numbers, const QString& text, bool make)
 {
-    // Who and when each current quotation is, by number.
-    QHash<qint64, QuotationIds> current;
-    const auto scan = [&](const QString& sql, bool header) {
-        auto q = data.query(sql);
-        if (!q) return false;
-        while (q->next()) {
-            QuotationIds& ids = current[q->value(0).toLongLong()];
-            add(header ? ids.header : ids.lines, identity(q->value(1), q->value(2)));
-        }
-        return true;
-    };
-    if (!scan(QStringLiteral("select 伝票番号, 顧客名, 日付 from 見積書ヘッダ"), true) ||
-        !scan(QStringLiteral("select distinct 伝票番号, 顧客名, substr(日付, 1, 10) from 見積書"), false)) {
-        error = data.lastError();
-        return std::nullopt;
-    }
-    QHash<qint64, LeftOut> found;
-    held = HeldNumbers();
-    for (auto it = current.cbegin(); it != current.cend(); ++it) {
-        held.all.insert(it.key());
-        if (!it->lines.isEmpty()) held.withLines.insert(it.key());
-    }
-    if (current.isEmpty()) return found;
+    const auto it = numbers.constFind(text);
+    if (it != numbers.cend()) return *it;
+    if (!make) return kUnknown;
+    const quint32 n = quint32(numbers.size()) + 1;
+    numbers.insert(text, n);
+    return n;
+}
 
-    // The same of the older quotations under those numbers.
-    QHash<qint64, QuotationIds> old;
-    collectOld(Dbs, headerColumns, headerRule, true, current, old);
-    collectOld(Dbs, lineColumns, lineRule, false, current, old);
+HeldQuotations::Who HeldQuotations::who(const QVariant& customer, const QVariant& storedDate, bool make)
+{
+    Who w;
+    if (!dbv::isNull(customer)) w.customer = textNumber(customers_, customer.toString().toCaseFolded(), make);
+    if (!dbv::isNull(storedDate)) w.day = textNumber(days_, dayOf(storedDate.toString()), make);
+    return w;
+}
+
+void HeldQuotations::currentLine(Held& held, const Who& who)
+{
+    if (!held.hasLines) {
+        held.hasLines = true;
+        held.line = who;
+        return;
+    }
+    if (held.line == who) return;
+    if (held.moreLines == 0) {
+        moreLines_.emplace_back();
+        held.moreLines = quint32(moreLines_.size());
+    }
+    auto& more = moreLines_[held.moreLines - 1];
+    if (std::none_of(more.cbegin(), more.cend(), [&](const auto& m) { return m.first == who; })) more.emplace_back(who, false);
+}
+
+void HeldQuotations::olderLine(Held& held, const Who& who)
+{
+    held.olderLines = true;
+    if (!held.hasLines) return;
+    if (held.line == who) held.lineSeen = true;
+    if (held.moreLines == 0) return;
+    for (auto& [line, seen] : moreLines_[held.moreLines - 1])
+        if (line == who) seen = true;
+}
+
+bool HeldQuotations::same(const Held& held) const
+{
+    const Who& older = held.olderHeader;
+    if (held.hasHeader ? !(held.header == older) : !(held.line == older && held.moreLines == 0)) return false;
+    if (!held.hasLines || !held.olderLines) return true;
+    if (!held.lineSeen) return false;
+    if (held.moreLines == 0) return true;
+    const auto& more = moreLines_[held.moreLines - 1];
+    return std::all_of(more.cbegin(), more.cend(), [](const auto& m) { return m.second; });
+}
+
+bool HeldQuotations::load(Database& data, Failure& error)
+{
+    held_.clear();
+    moreLines_.clear();
+    customers_.clear();
+    days_.clear();
+    auto headers = data.query(QStringLiteral("select rowid, 伝票番号, 顧客名, 日付 from 見積書ヘッダ "
+                                             "where 伝票番号 is not null order by rowid"));
+    if (!headers) {
+        error = data.lastError();
+        return false;
+    }
+    while (headers->next()) {
+        Held& h = held_[headers->value(1).toLongLong()];
+        if (h.hasHeader) continue;  // the first header of a number is its header
+        h.hasHeader = true;
+        h.headerRowid = headers->value(0).toLongLong();
+        h.header = who(headers->value(2), headers->value(3), true);
+    }
+    auto lines = data.query(QStringLiteral("select distinct 伝票番号, 顧客名, substr(日付, 1, 10) from 見積書 "
+                                           "where 伝票番号 is not null"));
+    if (!lines) {
+        error = data.lastError();
+        return false;
+    }
+    while (lines->next()) currentLine(held_[lines->value(0).toLongLong()], who(lines->value(1), lines->value(2), true));
+    return true;
+}
+
+bool HeldQuotations::holdsLines(qint64 number) const
+{
+    const auto it = held_.constFind(number);
+    return it != held_.cend() && it->hasLines;
+}
+
+std::optional<qint64> HeldQuotations::headerRowid(qint64 number) const
+{
+    const auto it = held_.constFind(number);
+    if (it == held_.cend() || !it->hasHeader) return std::nullopt;
+    return it->headerRowid;
+}
+
+QHash<qint64, LeftOut> HeldQuotations::leftOut(LinkFile& Dbs, const CopyRule& headerRule,
+                                               const QStringList& headerColumns, const CopyRule& lineRule,
+                                               const QStringList& lineColumns)
+{
+    QHash<qint64, LeftOut> found;
+    if (held_.isEmpty()) return found;
+
+    // What the older file holds under the numbers held: its headers, and
+    // its lines with whether one has an empty key or one that does not fit
+    // (a row without a number takes no part). A customer or date the
+    // current column refuses counts as Null, as a new row would hold it.
+    const auto readOlder = [&](const QStringList& columns, const CopyRule& rule, bool header) {
+        const Prepared p = prepare(rule, columns);
+        const QuotationFields f(rule);
+        QList<qsizetype> which = p.keys;  // the lines' keys hold the customer and the date already
+        for (const qsizetype field : {f.customer, f.date})
+            if (!which.contains(field)) which << field;
+        int read = 0;
+        forEachOldRow(Dbs, columns, rule, p, which, read, LinkFile::Order::Preferred, [&](const RowValues& rv, LinkCursor&) {
+            const StoredValue& number = rv.values[size_t(f.number)];
+            if (number.isNull()) return true;
+            const auto it = held_.find(number.toLongLong());
+            if (it == held_.end()) return true;
+            Held& h = *it;
+            const Who w = who(variantOf(rv.values[size_t(f.customer)]), variantOf(rv.values[size_t(f.date)]), false);
+            if (header) {
+                if (h.olderHeaders < 2) ++h.olderHeaders;
+                h.olderHeader = w;
+            } else if (hasRefusedKey(p, rv)) {
+                if (!h.problem) h.problem = LeftOut::BadKey;
+            } else if (hasEmptyKey(p, rv.values)) {
+                if (!h.problem) h.problem = LeftOut::EmptyKey;
+            } else {
+                olderLine(h, w);
+            }
+            return true;
+        });
+    };
+    readOlder(headerColumns, headerRule, true);
+    readOlder(lineColumns, lineRule, false);
 
     // The older quotation is decided here, whole, as a copy that is under
     // way cannot take back what it changed in a current quotation.
-    for (auto it = old.cbegin(); it != old.cend(); ++it) {
-        const QuotationIds& now = current[it.key()];
-        const QuotationIds& before = it.value();
-        const bool other = !within(now.all(), before.all()) ||
-                           (!before.lines.isEmpty() && !now.lines.isEmpty() && !within(now.lines, before.lines));
-        if (other) found.insert(it.key(), LeftOut::Conflict);
-        else if (before.problem) found.insert(it.key(), *before.problem);
-        else if (before.header.isEmpty()) found.insert(it.key(), LeftOut::NoHeader);
+    for (auto it = held_.cbegin(); it != held_.cend(); ++it) {
+        const Held& h = *it;
+        if (h.olderHeaders == 0 && !h.olderLines && !h.problem) continue;  // the older file has nothing of it
+        if (h.olderHeaders == 0) found.insert(it.key(), LeftOut::NoHeader);
+        else if (h.olderHeaders > 1) found.insert(it.key(), LeftOut::TwoHeaders);
+        else if (!same(h)) found.insert(it.key(), LeftOut::Conflict);
+        else if (h.problem) found.insert(it.key(), *h.problem);
     }
+    // Only the numbers are needed from here on.
+    customers_ = {};
+    days_ = {};
     return found;
 }
 

@@ -4,12 +4,13 @@
 // rules given (見積書ヘッダ, 見積書).
 //
 // A quotation arrives with its header and all its lines, or not at all:
-// those QuotationsHeldBack finds beforehand are left out, and so is one
-// found incomplete on the way (a line without a header, or with a key that
-// is empty or does not fit), whose rows already written go again. A table
-// that fails leaves both as they were; one that cannot be read holds back
-// every quotation of the other, named. The counter 最大見積書番号 ends at
-// least at the highest quotation number stored.
+// those HeldQuotations finds beforehand are left out, and so is one found
+// incomplete on the way (a line without a header, a second header under its
+// number, or a line with a key that is empty or does not fit), whose rows
+// already written go again. A table that fails leaves both as they were;
+// one that cannot be read holds back every quotation of the other, named.
+// The counter 最大見積書番号 ends at least at the highest quotation number
+// stored.
 
 #include "conversion/TableCopy.h"
 

@@ -3,6 +3,7 @@
 #include "conversion/RowWriter.h"
 
 #include <QLoggingCategory>
+#include <QMap>
 #include <algorithm>
 #include <map>
 
@@ -26,6 +27,16 @@ QString foldedKey(const Slots& values, const QList<qsizetype>& keys)
     QStringList texts;
     for (qsizetype i : keys) texts << values[size_t(i)].toString();
     return foldedKey(texts);
+}
+
+// A key's kind as the user names it.
+QString kindName(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Integer: return QStringLiteral("整数");
+    case ColumnKind::Date: return QStringLiteral("日付");
+    default: return QStringLiteral("テキスト");
+    }
 }
 
 // The order columns the older table has; a column it lacks is simply not copied.
@@ -163,7 +174,7 @@ bool HeldKeys::load(Database& data, const CopyRule& rule, Failure& error)
     return true;
 }
 
-bool HeldKeys::find(const Slots& values, PendingRows&, std::optional<qint64>& rowid, Failure&)
+bool HeldKeys::find(const Slots& values, std::optional<qint64>& rowid, Failure&)
 {
     const auto it = rows_.constFind(foldedKey(values, keys_));
     rowid = it == rows_.cend() ? std::nullopt : std::optional<qint64>(*it);
@@ -200,9 +211,8 @@ namespace {
 
 // The writers of one copy, one per set of the fields written: a row with
 // refused values is written without them. Rows gathered are written before
-// the table is read or written otherwise, so that rows keep the order they
-// came in.
-class Writers final : public PendingRows {
+// a row is written otherwise, so that rows keep the order they came in.
+class Writers {
 public:
     Writers(Database& data, const CopyRule& rule, const Prepared& p, bool gather)
         : data_(data), rule_(rule), p_(p), gather_(gather)
@@ -219,7 +229,7 @@ public:
         return &writer;
     }
 
-    bool flush(Failure& error) override
+    bool flush(Failure& error)
     {
         for (auto& [refused, writer] : writers_)
             if (!writer.flush(error)) return false;
@@ -266,7 +276,7 @@ RowsCopied copyRows(Database& data, LinkFile& Dbs, const QStringList& columns, c
                             : hasEmptyKey(p, rv.values) ? Verdict::EmptyKey
                                                         : Verdict::Copy;
         if (key != Verdict::Copy) {
-            if (keySkip && keySkip(rv, key)) ++out.leftOut;
+            if (keySkip && keySkip(rv, key, older)) ++out.leftOut;
             else ++(key == Verdict::BadKey ? out.badKeys : out.emptyKeys);
             return true;
         }
@@ -279,7 +289,7 @@ RowsCopied copyRows(Database& data, LinkFile& Dbs, const QStringList& columns, c
             }
         }
         std::optional<qint64> rowid;
-        if (!keys.find(rv.values, writers, rowid, error)) return false;
+        if (!keys.find(rv.values, rowid, error)) return false;
         const bool adding = !rowid;
         RowWriter* writer = writers.writerFor(rv.refused, adding, error);
         if (!writer || !writer->write(rv.values, rowid, error)) return false;
@@ -329,7 +339,33 @@ std::optional<QStringList> oldColumns(LinkFile& Dbs, const QString& table, Table
 
 std::optional<QStringList> oldColumns(LinkFile& Dbs, const CopyRule& rule, TableOutcome& out)
 {
-    return oldColumns(Dbs, rule.table, out, rule.keys + rule.alsoNeeded);
+    const QStringList needed = rule.keys + rule.alsoNeeded;
+    auto columns = oldColumns(Dbs, rule.table, out, needed);
+    if (!columns) return std::nullopt;
+    const auto kinds = Dbs.columnKinds(rule.table);
+    if (!kinds) {
+        fail(out, Dbs.failure());
+        return std::nullopt;
+    }
+    QMap<ColumnKind, QStringList> wrong;  // columns by the kind they should be of
+    for (const QString& c : needed) {
+        const qsizetype at = std::find_if(columns->cbegin(), columns->cend(),
+                                          [&](const QString& name) { return name.compare(c, Qt::CaseInsensitive) == 0; }) -
+                             columns->cbegin();
+        const ColumnKind declared = kinds->value(at, ColumnKind::Any);
+        const ColumnKind wanted = rule.fields[rule.field(c)].kind;
+        if (declared != ColumnKind::Any && declared != wanted && !(wanted == ColumnKind::Date && declared == ColumnKind::Text))
+            wrong[wanted] << c;
+    }
+    if (!wrong.isEmpty()) {
+        QStringList what;
+        for (auto it = wrong.cbegin(); it != wrong.cend(); ++it)
+            what << QStringLiteral("%1が%2の項目ではありません").arg(it->join(QStringLiteral("、")), kindName(it.key()));
+        fail(out, QStringLiteral("旧データの%1の%2。ファイルが壊れている可能性があります")
+                      .arg(rule.table, what.join(QStringLiteral("。"))));
+        return std::nullopt;
+    }
+    return columns;
 }
 
 TableOutcome copyTable(Database& data, LinkFile& Dbs, const CopyRule& rule, const RowCheck& check)

@@ -81,25 +81,15 @@ bool hasRefusedKey(const Prepared& p, const RowValues& row);
 
 enum class Verdict { Copy, BadCode, LeftOut, Fail, EmptyKey, BadKey };
 
-// Rows a copy holds back to write many at once: written before anything
-// else reads the table, so that a look-up sees every row copied.
-class PendingRows {
-public:
-    virtual ~PendingRows() = default;
-    // False (error set) when they cannot be written.
-    virtual bool flush(Failure& error) = 0;
-};
-
 // Where the current table holds the row a source row's key finds. Texts
 // are compared without regard to case, as Jet compared them: an older
 // 'abc商事' updates the current 'ABC商事'.
 class KeyIndex {
 public:
     virtual ~KeyIndex() = default;
-    // The rowid of the first current row with the key of `values`, nothing
-    // for none; a look-up that reads the table writes `pending` first.
-    // False (error set) when it cannot be looked up.
-    virtual bool find(const Slots& values, PendingRows& pending, std::optional<qint64>& rowid, Failure& error) = 0;
+    // The rowid of the current row the key of `values` finds, nothing for
+    // none. False (error set) when it cannot be looked up.
+    virtual bool find(const Slots& values, std::optional<qint64>& rowid, Failure& error) = 0;
     // The copy added a row with the key of `values`, at rowid when known.
     virtual void added(const Slots& values, std::optional<qint64> rowid) = 0;
     // Whether added() needs the rowid of a row added.
@@ -115,7 +105,7 @@ public:
     // Reads the current rows' keys (columns in the order of `keys`).
     bool load(Database& data, const CopyRule& rule, Failure& error);
 
-    bool find(const Slots& values, PendingRows& pending, std::optional<qint64>& rowid, Failure& error) override;
+    bool find(const Slots& values, std::optional<qint64>& rowid, Failure& error) override;
     void added(const Slots& values, std::optional<qint64> rowid) override;
 
 private:
@@ -129,9 +119,10 @@ private:
 // the copy writes) before it is written; may write what the row needs
 // first, and then tells the key index. Fail sets the error.
 using RowCheck = std::function<Verdict(const RowValues& row, KeyIndex& keys, Failure& error)>;
-// Told of a row skipped for its key (EmptyKey or BadKey); true when the row
-// belongs to a quotation left out whole, and is counted with those.
-using KeySkip = std::function<bool(const RowValues& row, Verdict why)>;
+// Told of a row skipped for its key (EmptyKey or BadKey), with the older
+// row itself; true when the row belongs to a quotation left out whole, and
+// is counted with those.
+using KeySkip = std::function<bool(const RowValues& row, Verdict why, LinkCursor& older)>;
 
 // The rows of the older table, one at a time, each as the values of the
 // fields `which`, handed to `row` with the older row itself (to read a
@@ -156,7 +147,12 @@ RowsCopied copyRows(Database& data, LinkFile& Dbs, const QStringList& columns, c
 // or lacks one of `needed` (the outcome failed).
 std::optional<QStringList> oldColumns(LinkFile& Dbs, const QString& table, TableOutcome& out,
                                       const QStringList& needed = {});
-// The older table's columns, which must include every key of the rule.
+// The older table's columns, which must include every key of the rule and
+// every column it also needs, each declared of a kind that holds the
+// field's values (a whole number in a whole-number column, a text in a text
+// column, a date in a date or text column; a column of no declared kind as
+// it holds them): another kind is a damaged definition, whose values would
+// be taken for other keys, and fails the copy as a missing column does.
 std::optional<QStringList> oldColumns(LinkFile& Dbs, const CopyRule& rule, TableOutcome& out);
 
 // A table copied in a transaction of its own, its keys held.

@@ -3,18 +3,16 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
-// Quotation numbers as the message names them: "伝票番号 7、295", the
-// first few of a long list and the count of the rest.
-QString numberList(const QList<qint64>& numbers)
+// Quotation numbers as the message names them: "伝票番号 7、295", all of
+// them, or the first few of a long list and the count of the rest.
+QString numberList(const QStringList& numbers, qsizetype shown)
 {
-    constexpr int kShown = 10;
-    QStringList shown;
-    for (qsizetype i = 0; i < numbers.size() && i < kShown; ++i) shown << QString::number(numbers[i]);
-    QString text = QStringLiteral("伝票番号 ") + shown.join(QStringLiteral("、"));
-    if (numbers.size() > kShown) text += QStringLiteral(" ほか%1件").arg(numbers.size() - kShown);
+    QString text = QStringLiteral("伝票番号 ") + numbers.first(std::min(shown, numbers.size())).join(QStringLiteral("、"));
+    if (numbers.size() > shown) text += QStringLiteral(" ほか%1件").arg(numbers.size() - shown);
     return text;
 }
 
@@ -24,18 +22,49 @@ QString reasonText(LeftOut why)
     case LeftOut::EmptyKey: return QStringLiteral("顧客名が空の明細がある");
     case LeftOut::BadKey: return QStringLiteral("キーを変換できない明細がある");
     case LeftOut::Conflict: return QStringLiteral("別の見積書が登録済みの番号");
+    case LeftOut::TwoHeaders: return QStringLiteral("同じ番号の見積書ヘッダが複数ある");
     case LeftOut::NoHeader: return QStringLiteral("見積書ヘッダがない");
     case LeftOut::NoLines: return QStringLiteral("明細を読み込めない");
     }
     return {};
 }
 
+// The quotations the outcomes left out whole, a line per reason: the reason,
+// then the numbers (`shown` of them at most).
+QStringList leftOutLines(const QList<TableOutcome>& outcomes, qsizetype shown)
+{
+    QMap<LeftOut, QSet<qint64>> byReason;
+    QSet<QString> unread;
+    for (const TableOutcome& o : outcomes) {
+        for (auto it = o.quotationsLeftOut.cbegin(); it != o.quotationsLeftOut.cend(); ++it)
+            byReason[it.key()].unite(QSet<qint64>(it.value().cbegin(), it.value().cend()));
+        unread.unite(QSet<QString>(o.unreadNumbers.cbegin(), o.unreadNumbers.cend()));
+    }
+    QStringList lines;
+    for (auto it = byReason.cbegin(); it != byReason.cend(); ++it) {
+        QList<qint64> numbers(it.value().cbegin(), it.value().cend());
+        std::sort(numbers.begin(), numbers.end());
+        QStringList texts;
+        texts.reserve(numbers.size());
+        for (qint64 n : numbers) texts << QString::number(n);
+        lines << reasonText(it.key()) + QStringLiteral("：") + numberList(texts, shown);
+    }
+    if (!unread.isEmpty()) {
+        QStringList texts(unread.cbegin(), unread.cend());
+        texts.sort();
+        lines << QStringLiteral("伝票番号を変換できない：") + numberList(texts, shown);
+    }
+    return lines;
+}
+
+const QString kLeftOutOpening = QStringLiteral("次の見積書はヘッダも明細も変換していません。");
+
 }  // namespace
 
 bool TableOutcome::complete() const
 {
     return !missing && failure.isEmpty() && emptyKeys == 0 && badKeys == 0 && badCodes == 0 && leftOut == 0 &&
-           quotationsLeftOut.isEmpty() && refused == 0;
+           quotationsLeftOut.isEmpty() && unreadNumbers.isEmpty() && refused == 0;
 }
 
 QString TableOutcome::summaryLine() const
@@ -63,19 +92,20 @@ QString ConversionMessage(const QList<TableOutcome>& outcomes)
     if (complete) return text;
     text += QStringLiteral("\n\n変換できなかったデータがあります。\n");
     QStringList lines;
-    QMap<LeftOut, QSet<qint64>> leftOut;
-    for (const TableOutcome& o : outcomes) {
-        lines << o.summaryLine();
-        for (auto it = o.quotationsLeftOut.cbegin(); it != o.quotationsLeftOut.cend(); ++it)
-            leftOut[it.key()].unite(QSet<qint64>(it.value().cbegin(), it.value().cend()));
-    }
-    if (!leftOut.isEmpty()) {
-        lines << QString() << QStringLiteral("次の見積書はヘッダも明細も変換していません。");
-        for (auto it = leftOut.cbegin(); it != leftOut.cend(); ++it) {
-            QList<qint64> numbers(it.value().cbegin(), it.value().cend());
-            std::sort(numbers.begin(), numbers.end());
-            lines << reasonText(it.key()) + QStringLiteral("：") + numberList(numbers);
-        }
-    }
+    for (const TableOutcome& o : outcomes) lines << o.summaryLine();
+    const QStringList leftOut = leftOutLines(outcomes, 10);
+    if (!leftOut.isEmpty()) lines << QString() << kLeftOutOpening << leftOut;
     return text + lines.join(QLatin1Char('\n'));
+}
+
+QString ConversionDetails(const QList<TableOutcome>& outcomes)
+{
+    QStringList parts;
+    const QStringList leftOut = leftOutLines(outcomes, std::numeric_limits<qsizetype>::max());
+    if (!leftOut.isEmpty()) parts << (QStringList{kLeftOutOpening} + leftOut).join(QLatin1Char('\n'));
+    QStringList engine;
+    for (const TableOutcome& o : outcomes)
+        if (!o.failure.engine.isEmpty()) engine << o.table + QStringLiteral(": ") + o.failure.engine;
+    if (!engine.isEmpty()) parts << engine.join(QLatin1Char('\n'));
+    return parts.join(QStringLiteral("\n\n"));
 }

@@ -159,6 +159,29 @@ QStringList columnNames(MdbTableDef* def)
     return names;
 }
 
+// The tag of the values read() gives for a column of this type; Null for a
+// type it does not read.
+jetproto::Tag valueTag(int columnType)
+{
+    switch (columnType) {
+    case MDB_BOOL: return jetproto::Tag::Bool;
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_COMPLEX: return jetproto::Tag::Integer;
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_NUMERIC: return jetproto::Tag::Real;
+    case MDB_MONEY: return jetproto::Tag::Money;
+    case MDB_DATETIME: return jetproto::Tag::DateTime;
+    case MDB_TEXT:
+    case MDB_MEMO:
+    case MDB_REPID: return jetproto::Tag::Text;
+    case MDB_BINARY: return jetproto::Tag::Binary;
+    default: return jetproto::Tag::Null;
+    }
+}
+
 QString rowCountText(const QString& table, unsigned recorded, quint32 read)
 {
     return QStringLiteral("テーブル「%1」の行数が定義の %2 行と合いません（読めたのは %3 行）").arg(table).arg(recorded).arg(read);
@@ -285,11 +308,15 @@ MdbTableDef* JetReader::openTable(const QString& table, JetFault& fault)
     return def;
 }
 
-std::optional<QStringList> JetReader::columns(const QString& table, JetFault& fault)
+std::optional<QStringList> JetReader::columns(const QString& table, JetFault& fault, QByteArray* tags)
 {
     MdbTableDef* def = openTable(table, fault);
     if (!def) return std::nullopt;
     QStringList names = columnNames(def);
+    if (tags) {
+        tags->clear();
+        for (unsigned i = 0; i < def->num_cols; ++i) tags->append(char(valueTag(columnAt(def, i)->col_type)));
+    }
     mdb_free_tabledef(def);
     return names;
 }

@@ -63,7 +63,9 @@ public:
     // The user tables as the file spells them.
     const QStringList& tables() const { return tables_; }
 
-    std::optional<QStringList> columns(const QString& table, JetFault& fault);
+    // The table's columns; `tags`, when given, gets per column the tag
+    // (jetproto::Tag) of the values read() gives for its type.
+    std::optional<QStringList> columns(const QString& table, JetFault& fault, QByteArray* tags = nullptr);
     // Every row of the table in the file's order. The rows handed over before
     // a failure do not count. `rowsRead` gets their number.
     bool read(const QString& table, JetRowSink& sink, quint32& rowsRead, JetFault& fault);

@@ -199,19 +199,22 @@ int main(int argc, char** argv)
     while (const auto request = nextRequest()) {
         const QString& table = request->second;
         switch (request->first) {
-        case jetproto::Frame::AskColumns:
-            if (const auto columns = reader.columns(table, fault))
-                writeAll(jetproto::frame(jetproto::Frame::Columns, *columns));
+        case jetproto::Frame::AskColumns: {
+            QByteArray tags;
+            if (const auto columns = reader.columns(table, fault, &tags))
+                writeAll(jetproto::frame(jetproto::Frame::Columns, *columns, tags));
             else
                 sendFault(fault);
             break;
+        }
         case jetproto::Frame::AskRead: {
-            const auto columns = reader.columns(table, fault);
+            QByteArray tags;
+            const auto columns = reader.columns(table, fault, &tags);
             if (!columns) {
                 sendFault(fault);
                 break;
             }
-            writeAll(jetproto::frame(jetproto::Frame::Columns, *columns));
+            writeAll(jetproto::frame(jetproto::Frame::Columns, *columns, tags));
             FrameSink sink;
             quint32 rows = 0;
             if (reader.read(table, sink, rows, fault)) {

@@ -8,8 +8,8 @@
 // The program starts "velt_jet_reader <file>". The reader opens the file and
 // answers with Opened (its format and user tables) or Failure, then takes
 // requests on its standard input until that closes:
-//   Columns <table>  → Columns <names> | Failure
-//   Read <table>     → Columns <names>, Rows..., End <count> | Failure
+//   Columns <table>  → Columns <names, tags> | Failure
+//   Read <table>     → Columns <names, tags>, Rows..., End <count> | Failure
 // A Failure may also come after some Rows: the rows before it do not count.
 // The reader writes nothing else to its standard output.
 
@@ -33,7 +33,7 @@ constexpr quint32 kMaxFrame = 64u * 1024u * 1024u;
 enum class Frame : quint8 {
     // reader → program
     Opened = 1,    // qint32 Jet version (3 or 4), QStringList tables
-    Columns = 2,   // QStringList column names
+    Columns = 2,   // QStringList column names, QByteArray the Tag of each column's values (Null: not read)
     Rows = 3,      // quint32 count, then count rows of values (Tag + payload each)
     End = 4,       // quint32 rows read
     Failure = 5,   // Fault, QStringList arguments

@@ -312,6 +312,15 @@ std::optional<QStringList> LinkFile::columns(const QString& table)
     return result;
 }
 
+std::optional<QList<ColumnKind>> LinkFile::columnKinds(const QString& table)
+{
+    if (!columns(table)) return std::nullopt;  // reports why
+    LinkFailure failure;
+    auto result = backend_->columnKinds(resolveTable(table), failure);
+    if (!result) fail(failure.error, failure.failure);
+    return result;
+}
+
 std::optional<LinkFile::OrderColumns> LinkFile::orderColumns(const QString& table, const QStringList& orderBy)
 {
     auto cols = columns(table);
@@ -343,6 +352,7 @@ std::optional<LinkTable> LinkFile::rows(const QString& table, const QStringList&
     const auto read = backend_->readEach(
         out.name,
         [&](LinkCursor& cursor) {
+            cursor.badValuesAsStored_ = badValues_ == BadValues::AsStored;
             auto row = cursor.row();
             if (!row) return false;
             out.rows.append(std::move(*row));
@@ -388,6 +398,7 @@ bool LinkFile::forEachRow(const QString& table, const QStringList& orderBy, cons
     const auto handOver = [&](LinkCursor& cursor) {
         clock_.tick();
         cursor.clock_ = &clock_;
+        cursor.badValuesAsStored_ = badValues_ == BadValues::AsStored;
         return row(cursor);
     };
     LinkFailure failure;

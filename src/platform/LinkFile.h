@@ -112,7 +112,7 @@ public:
 
     // The value of column i as rows() gives it. Nothing when it does not fit
     // its column's kind: the read then fails with BadValue naming it, once
-    // `row` returns.
+    // `row` returns (unless such values are read as stored: setBadValues).
     virtual std::optional<QVariant> value(qsizetype i) = 0;
     // The whole row, every value as value() gives it; nothing (the read
     // fails as above) when one does not fit.
@@ -140,9 +140,14 @@ protected:
     const RowClock& clock() const { return *clock_; }
     std::shared_ptr<const LinkRow::Header> header_;
 
+    // A value that does not fit its column's kind is given as the file
+    // stores it (LinkFile::BadValues::AsStored), not as a failure.
+    bool badValuesAsStored() const { return badValuesAsStored_; }
+
 private:
     friend class LinkFile;
     const RowClock* clock_ = nullptr;
+    bool badValuesAsStored_ = false;
 };
 
 class LinkFile {
@@ -211,6 +216,19 @@ public:
     bool hasTable(const QString& table) const;
     // The table's columns in the file's order; nothing (NoTable) when missing.
     std::optional<QStringList> columns(const QString& table);
+    // The kinds of those columns as the table's definition declares them (a
+    // Jet column's type; an SQLite column's declared type, ColumnKindOf);
+    // nothing (NoTable) when the table is missing.
+    std::optional<QList<ColumnKind>> columnKinds(const QString& table);
+
+    // How a read takes a value that does not fit its column's kind (which
+    // only an SQLite file can hold: a Jet file's reader gives each value in
+    // its column's kind or finds the file damaged).
+    enum class BadValues {
+        Fail,      // the read fails with BadValue naming it
+        AsStored,  // the value is given as the file stores it, for the caller to refuse
+    };
+    void setBadValues(BadValues way) { badValues_ = way; }
     // All rows of the table, in the file's order or, when orderBy names
     // columns, ordered by them (ascending, Null first, then numbers, dates
     // and texts; texts in Japanese order, platform/JapaneseOrder.h; rows
@@ -252,5 +270,6 @@ private:
     Error error_ = Error::None;
     Failure failure_;
     ReaderLimits limits_;
+    BadValues badValues_ = BadValues::Fail;
     RowClock clock_;  // ticks with every row handed over, and at the end of each read
 };

@@ -28,6 +28,8 @@ public:
     virtual QStringList tables() const = 0;
     // Columns of a table named as tables() gives it; nothing on failure.
     virtual std::optional<QStringList> columns(const QString& table, LinkFailure& failure) = 0;
+    // The kinds of those columns, as the table's definition declares them.
+    virtual std::optional<QList<ColumnKind>> columnKinds(const QString& table, LinkFailure& failure) = 0;
     // Every row of the table in the file's order, each to `row` on a cursor
     // standing on it (false stops the read). A value the cursor finds not to
     // fit its column's kind fails the read with BadValue once `row` returns.

@@ -101,20 +101,33 @@ public:
 
     std::optional<QStringList> columns(const QString& table, LinkFailure& failure) override
     {
-        if (!ask(jetproto::Frame::AskColumns, table, failure)) return std::nullopt;
-        const auto reply = nextReply(failure);
-        if (!reply) return std::nullopt;
-        if (reply->kind != jetproto::Frame::Columns) {
-            unexpected(*reply, failure);
-            return std::nullopt;
-        }
-        QStringList names;
-        reply->in >> names;
-        if (reply->in.status() != QDataStream::Ok) {
-            brokenStream(failure);
-            return std::nullopt;
-        }
-        return names;
+        QByteArray tags;
+        return columnsAndTags(table, tags, failure);
+    }
+
+    // A column's kind from the tag of the values the reader gives for it; a
+    // type it does not read (OLE objects and anything newer) holds data of
+    // no kind the program reads, as bytes do.
+    std::optional<QList<ColumnKind>> columnKinds(const QString& table, LinkFailure& failure) override
+    {
+        QByteArray tags;
+        if (!columnsAndTags(table, tags, failure)) return std::nullopt;
+        const auto kindOf = [](jetproto::Tag tag) {
+            switch (tag) {
+            case jetproto::Tag::Bool: return ColumnKind::Bool;
+            case jetproto::Tag::Integer: return ColumnKind::Integer;
+            case jetproto::Tag::Real: return ColumnKind::Real;
+            case jetproto::Tag::Money: return ColumnKind::Money;
+            case jetproto::Tag::DateTime: return ColumnKind::Date;
+            case jetproto::Tag::Text: return ColumnKind::Text;
+            case jetproto::Tag::Binary:
+            case jetproto::Tag::Null: break;
+            }
+            return ColumnKind::Binary;
+        };
+        QList<ColumnKind> kinds;
+        for (const char tag : std::as_const(tags)) kinds << kindOf(jetproto::Tag(quint8(tag)));
+        return kinds;
     }
 
     Read readEach(const QString& table, const RowHandler& row, LinkFailure& failure) override
@@ -142,6 +155,25 @@ public:
     }
 
 private:
+    // The table's columns, and the tag of each one's values.
+    std::optional<QStringList> columnsAndTags(const QString& table, QByteArray& tags, LinkFailure& failure)
+    {
+        if (!ask(jetproto::Frame::AskColumns, table, failure)) return std::nullopt;
+        const auto reply = nextReply(failure);
+        if (!reply) return std::nullopt;
+        if (reply->kind != jetproto::Frame::Columns) {
+            unexpected(*reply, failure);
+            return std::nullopt;
+        }
+        QStringList names;
+        reply->in >> names >> tags;
+        if (reply->in.status() != QDataStream::Ok || tags.size() != names.size()) {
+            brokenStream(failure);
+            return std::nullopt;
+        }
+        return names;
+    }
+
     // Every row of the table in the file's order: first its columns to
     // `header`, then each row's values in their order to `row`, which
     // stops the read by returning false. False on failure (failure set) and

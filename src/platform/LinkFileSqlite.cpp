@@ -101,7 +101,9 @@ public:
         if ((type == SQLITE_TEXT && kind == ColumnKind::Text) ||
             (type == SQLITE_INTEGER && (kind == ColumnKind::Integer || kind == ColumnKind::Any)))
             return storedValue(statement_, c);
-        auto v = ColumnValue::read(storedValue(statement_, c), kind);
+        QVariant asStored = storedValue(statement_, c);
+        auto v = ColumnValue::read(asStored, kind);
+        if (!v && badValuesAsStored()) return asStored;
         if (!v && unreadable_ < 0) unreadable_ = i;
         return v;
     }
@@ -138,6 +140,8 @@ public:
             const auto money = JetValue::currency(type == SQLITE_INTEGER ? QVariant(qlonglong(sqlite3_column_int64(statement_, c)))
                                                                          : QVariant(sqlite3_column_double(statement_, c)));
             if (!money) {
+                // As stored, a number beyond money's range is no money either.
+                if (badValuesAsStored()) return Stored::Refused;
                 if (unreadable_ < 0) unreadable_ = i;
                 return Stored::Unreadable;
             }
@@ -232,6 +236,13 @@ public:
         const auto info = columnInfo(table, failure);
         if (!info) return std::nullopt;
         return info->columns;
+    }
+
+    std::optional<QList<ColumnKind>> columnKinds(const QString& table, LinkFailure& failure) override
+    {
+        const auto info = columnInfo(table, failure);
+        if (!info) return std::nullopt;
+        return info->kinds;
     }
 
     Read readEach(const QString& table, const RowHandler& row, LinkFailure& failure) override

@@ -280,7 +280,8 @@ void TestConversionWindow::conflictingNumbersStayVisible()
         return true;
     };
     QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), named), qPrintable(text));
-    QVERIFY(f.messages.shown().first().detail.isEmpty());
+    QCOMPARE(f.messages.shown().first().detail,
+             QStringLiteral("次の見積書はヘッダも明細も変換していません。\n別の見積書が登録済みの番号：伝票番号 7、295"));
 }
 
 void TestConversionWindow::unreadableFileWritesNothing_data()

@@ -322,12 +322,14 @@ void TestTableCopies::refusedValueLeavesOnlyItsFieldUnwritten()
     QCOMPARE(out[0].copied, 1);
 
     // Headers: an edited row keeps the refused field's value, a new row holds
-    // Null there; a number that is no number cannot be matched and is skipped.
+    // Null there; a number that is no number cannot be matched: its
+    // quotation is left out, named by the number as the older file holds it.
     QCOMPARE(QueryCells(f.data, QStringLiteral("select 伝票番号, 顧客名, 日付, 消費税 from 見積書ヘッダ order by 伝票番号")),
              (QStringList{QStringLiteral("1|'A社'|'2004-03-09'|50000"), QStringLiteral("2|'A社'|'2004-03-09'|700000"),
                           QStringLiteral("4|'C社'|<null>|60000")}));
-    QCOMPARE(out[4].summaryLine(), QStringLiteral("見積書ヘッダ：読込 5件、変換 3件、キーを変換できないためスキップ 1件、"
-                                                  "変換しなかった見積書のためスキップ 1件、変換できない値 2件（その項目は書き込んでいません）"));
+    QCOMPARE(out[4].summaryLine(), QStringLiteral("見積書ヘッダ：読込 5件、変換 3件、変換しなかった見積書のためスキップ 2件、"
+                                                  "変換できない値 2件（その項目は書き込んでいません）"));
+    QCOMPARE(out[4].unreadNumbers, QStringList{"x"});
     QVERIFY(!out[4].complete());
 
     // Lines: a new row takes the column's default for a refused yes/no; a
@@ -355,10 +357,14 @@ void TestTableCopies::tableLeftAsItWasWhenItCannotBeCopied_data()
                                       "begin select raise(abort, 'refused by the test'); end")}
         << QStringList{QStringLiteral("insert into 顧客マスタ values ('A社', NULL, 'あ', NULL), ('B社', NULL, 'い', NULL)")}
         << true << 1 << "refused by the test" << QList<int>{};
-    QTest::newRow("a value the older column cannot hold")
-        << QStringList{} << QStringList{QStringLiteral("insert into 商品マスタ values ('ペン', NULL, NULL, NULL, 100, 0, 'あ'), "
-                                                       "('鉛筆', NULL, NULL, NULL, '百円', 0, 'い')")}
-        << true << 2 << "単価" << QList<int>{};
+    // A view whose second row SQLite cannot compute.
+    QTest::newRow("a row the older file cannot give")
+        << QStringList{}
+        << QStringList{QStringLiteral("create table 商品 (品名 TEXT, 単価 CURRENCY, ふりがな TEXT)"),
+                       QStringLiteral("insert into 商品 values ('ペン', 100, 'あ'), ('鉛筆', NULL, 'い')"),
+                       QStringLiteral("create view 商品マスタ as select 品名, coalesce(単価, abs(-9223372036854775808)) as 単価, "
+                                      "ふりがな from 商品")}
+        << false << 2 << "integer overflow" << QList<int>{};
     QTest::newRow("the quotation counter refused with the headers")
         << QStringList{QStringLiteral("create trigger refuse before update of 最大見積書番号 on 自社情報 "
                                       "begin select raise(abort, 'counter refused by the test'); end")}
@@ -480,8 +486,8 @@ void TestTableCopies::orderedReadGivesWhatTheWholeReadGives_data()
                               QStringLiteral("'A社', '2004-03-09', 6, 1, 1, 'ペン', NULL, NULL, NULL, 2, '1234.5', 100, 0, NULL, 0, NULL"),
                               QStringLiteral("'A社', '2004-03-09', 6, 1, 2, 'ペン', NULL, NULL, NULL, 0.00015, 0.00025, "
                                              "-92233720368.54775, 0, NULL, 0, NULL")})};
-    // Keys found without regard to case, in the current file and among the
-    // lines this copy adds; a number held by another customer is skipped.
+    // Keys found without regard to case in the current file; a number held
+    // by another customer is skipped.
     QTest::newRow("keys differing in case")
         << QStringList{QStringLiteral("insert into 見積書ヘッダ (伝票番号, 顧客名, 日付) values (7, 'Abc商事', '2004-03-09'), "
                                       "(8, '別の客', '2004-03-09')"),
@@ -550,7 +556,7 @@ void TestTableCopies::manyLinesKeepTheirOrder()
 {
     // 100 lines of one quotation, written many at a time: the 45th and 90th
     // with a 数量 the current column refuses (written without it), the 50th
-    // and 100th repeating the place of the line before (updating it).
+    // and 100th repeating the place of the line before (a line of their own).
     Folder f;
     QVERIFY(f.opened);
     QVERIFY(f.makeOld({QStringLiteral("insert into 見積書ヘッダ (伝票番号, 顧客名, 日付) values (1, 'A社', '2004-03-09')"),
@@ -565,9 +571,7 @@ void TestTableCopies::manyLinesKeepTheirOrder()
     QStringList expected;
     for (int i = 0; i < 100; ++i) {
         const QString quantity = i % 45 == 44 ? QStringLiteral("<null>") : QString::number(i * 10000);
-        const QString line = QStringLiteral("%1|'品%2'|%3").arg(i % 50 == 49 ? i - 1 : i).arg(i).arg(quantity);
-        if (i % 50 == 49) expected.removeLast();  // the repeat updates the line before it
-        expected << line;
+        expected << QStringLiteral("%1|'品%2'|%3").arg(i % 50 == 49 ? i - 1 : i).arg(i).arg(quantity);
     }
     QCOMPARE(QueryCells(f.data, QStringLiteral("select 行番号, 品名, 数量 from 見積書 order by rowid")), expected);
 }

@@ -39,6 +39,24 @@ Cell money(qint64 raw, const QString& csv) { return {QVariant::fromValue(Currenc
 Cell when(const QDateTime& dt) { return {dt, dt.toString(QStringLiteral("\"yyyy-MM-dd HH:mm:ss\""))}; }
 Cell yes(bool b) { return {b, b ? QStringLiteral("1") : QStringLiteral("0")}; }
 
+// The kind of the values of a column of the writer's kind.
+ColumnKind kindOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Memo: return ColumnKind::Text;
+    case Kind::Long:
+    case Kind::Integer:
+    case Kind::Byte: return ColumnKind::Integer;
+    case Kind::Double:
+    case Kind::Single: return ColumnKind::Real;
+    case Kind::Currency: return ColumnKind::Money;
+    case Kind::DateTime: return ColumnKind::Date;
+    case Kind::YesNo: return ColumnKind::Bool;
+    }
+    return ColumnKind::Any;
+}
+
 struct Sample {
     QString name;
     QList<jet::Column> columns;
@@ -312,6 +330,10 @@ void TestJetFile::programReadsEveryValue()
         QStringList columns;
         for (const jet::Column& c : s.columns) columns.append(c.name);
         QCOMPARE(read->columns, columns);
+        // Each column's kind as its definition declares it.
+        QList<ColumnKind> kinds;
+        for (const jet::Column& c : s.columns) kinds.append(kindOf(c.kind));
+        QCOMPARE(link.columnKinds(s.name), std::optional<QList<ColumnKind>>(kinds));
         QCOMPARE(read->rows.size(), s.rows.size());
         for (qsizetype r = 0; r < s.rows.size(); ++r) {
             for (qsizetype c = 0; c < columns.size(); ++c) {

@@ -99,6 +99,8 @@ void TestLinkFile::valuesComeBackTyped()
                             QStringLiteral("insert into 値 (v) values (%1)").arg(stored)}),
              qPrintable(link.errorText()));
     QCOMPARE(link.format(), LinkFile::Format::SQLite);
+    QCOMPARE(link.columnKinds(QStringLiteral("値")),
+             std::optional<QList<ColumnKind>>({ColumnKindOf(declared), ColumnKind::Integer}));
     const auto table = link.rows(QStringLiteral("値"));
     QVERIFY2(table.has_value(), qPrintable(link.errorText()));
     QCOMPARE(table->rows.size(), 1);
@@ -329,12 +331,14 @@ void TestLinkFile::valueThatDoesNotFitItsKindIsAnError_data()
 {
     QTest::addColumn<QString>("declared");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("date that is no date") << "DATETIME" << "'9日3月'";
-    QTest::newRow("impossible date") << "DATETIME" << "'2004-02-30'";
-    QTest::newRow("date as a number") << "DATETIME" << "38055";
-    QTest::newRow("money that is no number") << "CURRENCY" << "'千円'";
-    QTest::newRow("fraction in a whole-number column") << "LONG" << "1.5";
-    QTest::newRow("yes/no that is neither") << "YESNO" << "'たぶん'";
+    QTest::addColumn<QVariant>("asStored");  // the value as SQLite holds it
+    QTest::newRow("date that is no date") << "DATETIME" << "'9日3月'" << QVariant(QStringLiteral("9日3月"));
+    QTest::newRow("impossible date") << "DATETIME" << "'2004-02-30'" << QVariant(QStringLiteral("2004-02-30"));
+    QTest::newRow("date as a number") << "DATETIME" << "38055" << QVariant(qint64(38055));
+    QTest::newRow("money that is no number") << "CURRENCY" << "'千円'" << QVariant(QStringLiteral("千円"));
+    QTest::newRow("money beyond its range") << "CURRENCY" << "1e300" << QVariant(1e300);
+    QTest::newRow("fraction in a whole-number column") << "LONG" << "1.5" << QVariant(1.5);
+    QTest::newRow("yes/no that is neither") << "YESNO" << "'たぶん'" << QVariant(QStringLiteral("たぶん"));
 }
 
 void TestLinkFile::valueThatDoesNotFitItsKindIsAnError()
@@ -348,6 +352,22 @@ void TestLinkFile::valueThatDoesNotFitItsKindIsAnError()
     QVERIFY(!link.rows(QStringLiteral("t")).has_value());
     QCOMPARE(link.error(), LinkFile::Error::BadValue);
     QVERIFY2(link.errorText().contains(QStringLiteral("値")), qPrintable(link.errorText()));
+
+    // Read as stored, the value comes as SQLite holds it, its stored form of
+    // the column's kind is refused, and the read goes on.
+    QFETCH(QVariant, asStored);
+    link.setBadValues(LinkFile::BadValues::AsStored);
+    const auto table = link.rows(QStringLiteral("t"));
+    QVERIFY2(table.has_value(), qPrintable(link.errorText()));
+    QCOMPARE(table->rows.value(1).value(1), asStored);
+    const ColumnKind kind = ColumnKindOf(declared);
+    QList<LinkCursor::Stored> forms;
+    QVERIFY2(link.forEachRow(QStringLiteral("t"), {QStringLiteral("番号")}, [&](LinkCursor& row) {
+        StoredValue out;
+        forms << row.stored(1, kind, out);
+        return true;
+    }), qPrintable(link.errorText()));
+    QCOMPARE(forms, (QList<LinkCursor::Stored>{LinkCursor::Stored::Fits, LinkCursor::Stored::Refused}));
 }
 
 void TestLinkFile::rowsOneAtATime()

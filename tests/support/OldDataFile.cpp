@@ -3,6 +3,7 @@
 #include "platform/Currency.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,9 +11,9 @@
 #include <QDateTime>
 #include <algorithm>
 
-QStringList OldDataFile::schema()
+QStringList OldDataFile::schema(const QHash<QString, QString>& declared)
 {
-    return {
+    QStringList statements{
         QStringLiteral("create table 自社情報 (自社名 TEXT, 自社情報 MEMO, 年号 TEXT, 税区分 TEXT, 税端数 TEXT, 行端数 TEXT, "
                        "最大見積書番号 LONG, 税計算 YESNO, 印刷用紙 TEXT, 商品リンクアプリ TEXT, 商品リンクパス TEXT, "
                        "顧客リンクアプリ TEXT, 顧客リンクパス TEXT, 郵便番号辞書パス TEXT, YubinDataPath TEXT, "
@@ -29,6 +30,16 @@ QStringList OldDataFile::schema()
                        "品名 TEXT, 商品区分 TEXT, 入数 TEXT, 単位 TEXT, 数量 DOUBLE, 単価 CURRENCY, 金額 CURRENCY, "
                        "非課税 YESNO, ふりがな TEXT, 小計 YESNO, 備考 TEXT)"),
     };
+    for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
+        const QString table = it.key().section(QLatin1Char('.'), 0, 0);
+        const QString column = it.key().section(QLatin1Char('.'), 1);
+        for (QString& s : statements) {
+            if (!s.startsWith(QStringLiteral("create table %1 (").arg(table))) continue;
+            const QRegularExpression kind(QStringLiteral("([(,] ?)%1 [A-Z]+").arg(QRegularExpression::escape(column)));
+            s.replace(kind, QStringLiteral("\\1%1 %2").arg(column, it.value()));
+        }
+    }
+    return statements;
 }
 
 bool OldDataFile::create(const QString& path, const QStringList& statements, bool withSchema)
@@ -73,11 +84,11 @@ jet::Kind jetKind(const QString& declared)
 
 }  // namespace
 
-QList<jet::Table> OldDataFile::jetTables()
+QList<jet::Table> OldDataFile::jetTables(const QHash<QString, QString>& declared)
 {
     // Read off schema(): "create table <name> (<column> <KIND>, ...)".
     QList<jet::Table> tables;
-    for (const QString& statement : schema()) {
+    for (const QString& statement : schema(declared)) {
         const qsizetype open = statement.indexOf(QLatin1Char('('));
         jet::Table t;
         t.name = statement.mid(13, open - 13).trimmed();

@@ -7,6 +7,7 @@
 
 #include "support/JetWriter.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -15,7 +16,9 @@ namespace OldDataFile {
 
 // CREATE TABLE statements of the six tables, each also holding a column the
 // conversion does not read (商品区分 of products and lines, 備考 of lines).
-QStringList schema();
+// `declared` declares columns of another kind than the older file's own,
+// as a damaged definition would: "見積書ヘッダ.伝票番号" -> "DOUBLE".
+QStringList schema(const QHash<QString, QString>& declared = {});
 // Creates the file at path (replacing any), with the schema when withSchema
 // is true, then runs the statements. False (each failure logged) when a
 // statement failed.
@@ -25,7 +28,7 @@ bool create(const QString& path, const QStringList& statements, bool withSchema 
 // form: jetTables() gives them with the columns of schema() and no rows;
 // jetRow() makes a row of one of them from values by column name (a column
 // not named is Null); createJet3() writes the file (text in code page 932).
-QList<jet::Table> jetTables();
+QList<jet::Table> jetTables(const QHash<QString, QString>& declared = {});
 QVariantList jetRow(const jet::Table& table, const QVariantHash& values);
 bool createJet3(const QString& path, const QList<jet::Table>& tables, jet::Layout* layout = nullptr);
 
