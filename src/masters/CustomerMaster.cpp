@@ -1,6 +1,7 @@
 #include "masters/CustomerMaster.h"
 
 #include "app/CodeLists.h"
+#include "masters/MasterWrite.h"
 #include "platform/SearchCondition.h"
 #include "platform/Database.h"
 
@@ -79,10 +80,10 @@ bool WriteCustomers(Database& data, const QList<CustomerRow>& rows, Failure& err
     for (const CustomerRow& r : rows) {
         const QString name = dbv::text(r.顧客名);
         if (name.isEmpty()) continue;
-        const bool ok = data.upsert(QStringLiteral("顧客マスタ"), {{QStringLiteral("顧客名"), name}},
-                                    {{QStringLiteral("顧客情報"), dbv::textOrNull(r.顧客情報)},
-                                     {QStringLiteral("ふりがな"), dbv::textOrNull(r.ふりがな)},
-                                     {QStringLiteral("敬称"), dbv::textOrNull(r.敬称)}});
+        const bool ok = WriteMasterRow(data, QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"), name,
+                                       {{QStringLiteral("顧客情報"), dbv::textOrNull(r.顧客情報)},
+                                        {QStringLiteral("ふりがな"), dbv::textOrNull(r.ふりがな)},
+                                        {QStringLiteral("敬称"), dbv::textOrNull(r.敬称)}});
         if (!ok) {
             error = data.lastError();
             return false;

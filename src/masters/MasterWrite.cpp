@@ -67,6 +67,38 @@ bool WriteAllOrNothing(Database& db, const std::function<bool()>& writes, Failur
     return ok;
 }
 
+std::optional<bool> StoredUnder(Database& data, const QString& table, const QString& field, const QString& value,
+                                Failure* error)
+{
+    bool ok = false;
+    const QVariant found = data.scalar(QStringLiteral("select 1 from %1 where %2 = ? limit 1")
+                                           .arg(Database::quoteIdent(table), Database::quoteIdent(field)),
+                                       {value}, &ok);
+    if (!ok) {
+        if (error) *error = data.lastError();
+        return std::nullopt;
+    }
+    return found.isValid();
+}
+
+bool WriteMasterRow(Database& data, const QString& table, const QString& keyField, const QString& key,
+                    const Fields& values)
+{
+    QStringList same{Database::quoteIdent(keyField) + QStringLiteral(" = ?")};
+    QVariantList binds{key};
+    for (const auto& [field, value] : values) {
+        same << QStringLiteral("coalesce(%1, '') is coalesce(?, '')").arg(Database::quoteIdent(field));
+        binds << value;
+    }
+    bool ok = false;
+    const QVariant held = data.scalar(QStringLiteral("select 1 from %1 where %2 limit 1")
+                                          .arg(Database::quoteIdent(table), same.join(QStringLiteral(" and "))),
+                                      binds, &ok);
+    if (!ok) return false;
+    if (held.isValid()) return true;
+    return data.upsert(table, {{keyField, key}}, values);
+}
+
 void ShowRefusedEdits(WorkTableModel* model, const MessageCatalog& messages)
 {
     ShowCellWriteFailures(model, messages);

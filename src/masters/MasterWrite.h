@@ -18,7 +18,10 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class Database;
 class MessageCatalog;
@@ -69,6 +72,22 @@ bool MasterBusy(const Session& session);
 // database's words in error, when the transaction could not start, a write
 // failed or the commit did; then it is rolled back and nothing of it stays.
 bool WriteAllOrNothing(Database& db, const std::function<bool()>& writes, Failure* error = nullptr);
+
+// Whether table holds a row whose field is exactly value (blanks and letter
+// case included); nothing, with the database's words in error, when it
+// cannot be read.
+std::optional<bool> StoredUnder(Database& data, const QString& table, const QString& field, const QString& value,
+                                Failure* error = nullptr);
+
+// Writes one master row under its key exactly as given (a name with blanks at
+// its ends is a name of its own, never taken for the one without them): a
+// stored row of that key that holds these values already (an empty text
+// counting as Null) is left as it is, so a list saved without an edit
+// changes nothing, also where a key is stored twice; otherwise the first row
+// of the key is edited, or a row is added. Runs inside the caller's
+// transaction; false (the database's lastError()) when a statement failed.
+bool WriteMasterRow(Database& data, const QString& table, const QString& keyField, const QString& key,
+                    const QList<std::pair<QString, QVariant>>& values);
 
 // Tells the user of every edit of a list grid's cell that did not reach its
 // work table: the catalogue's input warning for a value the column refuses
