@@ -177,3 +177,8 @@ void ReportRefusedNumbers(NumberBox* box, const QString& field, const MessageCat
         },
         Qt::QueuedConnection);
 }
+
+QString ListNotRead(const QString& what)
+{
+    return what + QStringLiteral("を読み込めませんでした。一覧は変更していません。");
+}

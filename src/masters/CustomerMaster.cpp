@@ -19,6 +19,25 @@ void setError(Failure* out, const Failure& failure)
     if (out) *out = failure;
 }
 
+// The customers a query of 顧客名, 顧客情報, ふりがな, 敬称 gives; nothing
+// (error set) when it fails, also when a row part-way cannot be read.
+std::optional<QList<CustomerRow>> customerRows(Database& db, const QString& sql, const QVariantList& binds,
+                                               Failure* error)
+{
+    auto q = db.query(sql, binds);
+    if (!q) {
+        setError(error, db.lastError());
+        return std::nullopt;
+    }
+    QList<CustomerRow> rows;
+    while (q->next()) rows.append({q->value(0), q->value(1), q->value(2), q->value(3)});
+    if (q->lastError().isValid()) {
+        setError(error, SqlFailure(q->lastError()));
+        return std::nullopt;
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::optional<QList<CustomerRow>> FindCustomers(Database& data, const QString& nameText, const QString& kanaText,
@@ -31,18 +50,7 @@ std::optional<QList<CustomerRow>> FindCustomers(Database& data, const QString& n
     QString sql = QStringLiteral("select 顧客名, 顧客情報, ふりがな, 敬称 from 顧客マスタ");
     if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by ふりがな collate japanese, rowid");
-    auto q = data.query(sql, binds);
-    if (!q) {
-        setError(error, data.lastError());
-        return std::nullopt;
-    }
-    QList<CustomerRow> rows;
-    while (q->next()) rows.append({q->value(0), q->value(1), q->value(2), q->value(3)});
-    if (q->lastError().isValid()) {
-        setError(error, SqlFailure(q->lastError()));
-        return std::nullopt;
-    }
-    return rows;
+    return customerRows(data, sql, binds, error);
 }
 
 bool ReplaceCustomerWorkList(Database& work, const QList<CustomerRow>& rows, bool numbered, Failure* error)
@@ -65,14 +73,7 @@ std::optional<QList<CustomerRow>> ReadCustomerWorkList(Database& work, bool tick
     QString sql = QStringLiteral("select 顧客名, 顧客情報, ふりがな, 敬称 from w顧客マスタ");
     if (tickedOnly) sql += QStringLiteral(" where チェック <> 0");
     sql += QStringLiteral(" order by rowid");
-    auto q = work.query(sql);
-    if (!q) {
-        setError(error, work.lastError());
-        return std::nullopt;
-    }
-    QList<CustomerRow> rows;
-    while (q->next()) rows.append({q->value(0), q->value(1), q->value(2), q->value(3)});
-    return rows;
+    return customerRows(work, sql, {}, error);
 }
 
 bool WriteCustomers(Database& data, const QList<CustomerRow>& rows, Failure& error)

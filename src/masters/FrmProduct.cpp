@@ -201,13 +201,22 @@ void FrmProduct::Readコード表(const QString& kind)
         // Pack quantities are kept under the kind the 入数列タイトル setting names.
         {PackCodeKind(session_.設定情報), QStringLiteral("w入数参照"), cmb入数, nullptr},
     };
+    std::optional<Failure> failure;
     for (const Section& s : sections) {
         if (kind != s.kcode && kind != all) continue;
-        const QStringList entries = RebuildReferenceTable(session_.DataDb(), session_.WorkDb(), s.kcode, s.table);
-        s.panelCombo->setItems(entries);
+        Failure error;
+        const std::optional<QStringList> entries =
+            RebuildReferenceTable(session_.DataDb(), session_.WorkDb(), s.kcode, s.table, &error);
+        // A list that cannot be read keeps what it offered.
+        if (!entries) {
+            if (!failure) failure = error;
+            continue;
+        }
+        s.panelCombo->setItems(*entries);
         s.panelCombo->setText(QString());
-        if (s.searchCombo) s.searchCombo->setItems(entries);
+        if (s.searchCombo) s.searchCombo->setItems(*entries);
     }
+    if (failure) session_.messages().ShowFailure(ListNotRead(QStringLiteral("コード表")), *failure);
 }
 
 // ---------------------------------------------------------------- the detail panel

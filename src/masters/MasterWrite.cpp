@@ -117,8 +117,3 @@ void ShowRefusedEdits(WorkTableModel* model, const MessageCatalog& messages)
         },
         Qt::QueuedConnection);
 }
-
-QString ListNotRead(const QString& what)
-{
-    return what + QStringLiteral("を読み込めませんでした。一覧は変更していません。");
-}

@@ -96,7 +96,3 @@ bool WriteMasterRow(Database& data, const QString& table, const QString& keyFiel
 // commitEdit() returns false stops without a word of its own, this one is shown.
 void ShowRefusedEdits(WorkTableModel* model, const MessageCatalog& messages);
 
-
-// The failure text of a list or a link file that could not be read: the
-// list keeps what it showed.
-QString ListNotRead(const QString& what);
