@@ -78,15 +78,13 @@ std::optional<QList<CustomerRow>> ReadCustomerWorkList(Database& work, bool tick
 
 bool WriteCustomers(Database& data, const QList<CustomerRow>& rows, Failure& error)
 {
+    MasterRowWriter writer(data, QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"),
+                           {QStringLiteral("顧客情報"), QStringLiteral("ふりがな"), QStringLiteral("敬称")});
     for (const CustomerRow& r : rows) {
         const QString name = dbv::text(r.顧客名);
         if (name.isEmpty()) continue;
-        const bool ok = WriteMasterRow(data, QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"), name,
-                                       {{QStringLiteral("顧客情報"), dbv::textOrNull(r.顧客情報)},
-                                        {QStringLiteral("ふりがな"), dbv::textOrNull(r.ふりがな)},
-                                        {QStringLiteral("敬称"), dbv::textOrNull(r.敬称)}});
-        if (!ok) {
-            error = data.lastError();
+        if (!writer.write(name, {dbv::textOrNull(r.顧客情報), dbv::textOrNull(r.ふりがな), dbv::textOrNull(r.敬称)})) {
+            error = writer.error();
             return false;
         }
     }

@@ -14,16 +14,16 @@
 //     w.failure = QStringLiteral("ヒントを登録できませんでした。");
 //     RunMasterWrite(session, w, [&](Failure& error) { return ...statements...; });
 
+#include "platform/Database.h"
 #include "platform/Failure.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
-#include <utility>
 
-class Database;
 class MessageCatalog;
 class QFrame;
 class QLabel;
@@ -79,15 +79,29 @@ bool WriteAllOrNothing(Database& db, const std::function<bool()>& writes, Failur
 std::optional<bool> StoredUnder(Database& data, const QString& table, const QString& field, const QString& value,
                                 Failure* error = nullptr);
 
-// Writes one master row under its key exactly as given (a name with blanks at
-// its ends is a name of its own, never taken for the one without them): a
-// stored row of that key that holds these values already (an empty text
+// Writes master rows under their keys exactly as given (a name with blanks
+// at its ends is a name of its own, never taken for the one without them): a
+// stored row of the key that holds the values already (an empty text
 // counting as Null) is left as it is, so a list saved without an edit
 // changes nothing, also where a key is stored twice; otherwise the first row
-// of the key is edited, or a row is added. Runs inside the caller's
-// transaction; false (the database's lastError()) when a statement failed.
-bool WriteMasterRow(Database& data, const QString& table, const QString& keyField, const QString& key,
-                    const QList<std::pair<QString, QVariant>>& values);
+// of the key is edited, or a row is added. Its statements are prepared once,
+// for lists of many rows; it runs inside the caller's transaction.
+class MasterRowWriter {
+public:
+    // fields: the columns written besides the key, in the order write() takes their values.
+    MasterRowWriter(Database& data, const QString& table, const QString& keyField, const QStringList& fields);
+    // False (error() says why) when a statement failed.
+    bool write(const QString& key, const QVariantList& values);
+    const Failure& error() const { return error_; }
+
+private:
+    bool failed(const Statement& statement);
+
+    Statement find_;
+    Statement update_;
+    Statement insert_;
+    Failure error_;
+};
 
 // Tells the user of every edit of a list grid's cell that did not reach its
 // work table: the catalogue's input warning for a value the column refuses

@@ -75,18 +75,28 @@ bool SaveProductList(Database& data, Database& work, Failure* error)
         if (error) *error = work.lastError();
         return false;
     }
-    return WriteAllOrNothing(data, [&] {
+    Failure writeError;
+    const bool done = WriteAllOrNothing(data, [&] {
+        MasterRowWriter writer(data, QStringLiteral("商品マスタ"), kFields.first(), kFields.mid(1));
         for (const QSqlRecord& r : rows) {
             const QString listed = dbv::text(r.value(0));
-            if (ProductMasterName(listed).isEmpty()) continue;
-            const std::optional<ProductName> name = ProductNameToWrite(data, listed);
+            const QString typed = ProductMasterName(listed);
+            if (typed.isEmpty()) continue;
+            // A name without blanks at its ends is written as it stands.
+            std::optional<ProductName> name{ProductName{listed}};
+            if (typed != listed) name = ProductNameToWrite(data, listed);
             if (!name) return false;
-            Fields values;
-            for (int c = 1; c < r.count(); ++c) values.append({r.fieldName(c), r.value(c)});
-            if (!WriteMasterRow(data, QStringLiteral("商品マスタ"), QStringLiteral("品名"), name->name, values)) return false;
+            QVariantList values;
+            for (int c = 1; c < r.count(); ++c) values.append(r.value(c));
+            if (!writer.write(name->name, values)) {
+                writeError = writer.error();
+                return false;
+            }
         }
         return true;
     }, error);
+    if (!done && error && !writeError.isEmpty()) *error = writeError;
+    return done;
 }
 
 bool DeleteTickedProducts(Database& data, Database& work, Failure* error)

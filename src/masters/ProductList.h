@@ -53,7 +53,7 @@ struct ProductName {
 std::optional<ProductName> ProductNameToWrite(Database& data, const QString& text, Failure* error = nullptr);
 
 // Writes every listed product into 商品マスタ under its name
-// (ProductNameToWrite), all seven fields, by WriteMasterRow: a product that
+// (ProductNameToWrite), all seven fields, by MasterRowWriter: a product that
 // holds the row's values already is left as it is, so a list saved without
 // an edit changes nothing, and two names that differ only by blanks are never
 // merged; otherwise the first row of that name is edited or one is added. A
