@@ -9,13 +9,16 @@
 
 Q_LOGGING_CATEGORY(lcCodeLists, "velt.codelists")
 
-QStringList ReadCodeEntries(Database& data, const QString& kcode)
+std::optional<QStringList> ReadCodeEntries(Database& data, const QString& kcode, Failure* error)
 {
     bool ok = false;
     const QList<QSqlRecord> rows = data.rows(
         QStringLiteral("select sname from コードマスタ where kcode = ? and sname is not null order by code"), {kcode},
         &ok);
-    if (!ok) qCWarning(lcCodeLists) << "code list" << kcode << "could not be read:" << data.lastError();
+    if (!ok) {
+        if (error) *error = data.lastError();
+        return std::nullopt;
+    }
     QStringList entries;
     entries.reserve(rows.size());
     for (const QSqlRecord& r : rows) entries.append(r.value(0).toString());
@@ -52,13 +55,15 @@ bool ReplaceWorkRows(Database& work, const QString& table, const QStringList& co
     return ok;
 }
 
-QStringList RebuildReferenceTable(Database& data, Database& work, const QString& kcode, const QString& table)
+std::optional<QStringList> RebuildReferenceTable(Database& data, Database& work, const QString& kcode,
+                                                 const QString& table, Failure* error)
 {
-    const QStringList entries = ReadCodeEntries(data, kcode);
+    const std::optional<QStringList> entries = ReadCodeEntries(data, kcode, error);
+    if (!entries) return std::nullopt;
     QList<QVariantList> rows;
-    rows.reserve(entries.size());
-    for (const QString& e : entries) rows.append({e});
-    ReplaceWorkRows(work, table, {QStringLiteral("sname")}, rows);
+    rows.reserve(entries->size());
+    for (const QString& e : *entries) rows.append({e});
+    if (!ReplaceWorkRows(work, table, {QStringLiteral("sname")}, rows, error)) return std::nullopt;
     return entries;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 class Database;
 
@@ -34,8 +35,9 @@ CodeEntry AutoEntryCode(Database& dataDb, const QString& kcode, const QString& v
 bool RaiseQuotationCounter(Database& dataDb, qint64 number, Failure& error);
 
 // The entries of one code kind: the filled slots in code order (free slots
-// skipped). A list that cannot be read is logged and gives no entries.
-QStringList ReadCodeEntries(Database& data, const QString& kcode);
+// skipped). Nothing, with the database's words in error, when the list cannot
+// be read.
+std::optional<QStringList> ReadCodeEntries(Database& data, const QString& kcode, Failure* error = nullptr);
 
 // Replaces every row of a work table by rows (values of columns, in order;
 // other columns take their defaults), in one transaction. False, logged and
@@ -44,5 +46,8 @@ bool ReplaceWorkRows(Database& work, const QString& table, const QStringList& co
                      const QList<QVariantList>& rows, Failure* error = nullptr);
 
 // Rebuilds a reference table (its one column sname) from the entries of the
-// code kind kcode, and returns the entries.
-QStringList RebuildReferenceTable(Database& data, Database& work, const QString& kcode, const QString& table);
+// code kind kcode, and returns the entries. Nothing, with the database's words
+// in error and the table as it was, when the entries cannot be read or the
+// table cannot be rebuilt.
+std::optional<QStringList> RebuildReferenceTable(Database& data, Database& work, const QString& kcode,
+                                                 const QString& table, Failure* error = nullptr);

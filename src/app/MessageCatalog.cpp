@@ -40,6 +40,13 @@ std::optional<Spec> entryBox(const QString& kind, const QString& value)
     if (kind == u"置換確認")
         return yesNo(QStringLiteral("登録の確認"),
                      QStringLiteral("伝票 ") + text + QStringLiteral(" は登録済みです。画面の見積書で置き換えます。よろしいですか"), true);
+    // The text names the stored customer or product (its name as stored, blanks
+    // included) that the detail panel's 登録 would replace.
+    if (kind == u"上書き確認")
+        return yesNo(QStringLiteral("登録の確認"),
+                     QStringLiteral("「") + text +
+                         QStringLiteral("」は登録済みです。登録済みの内容を画面の内容で置き換えます（空欄の項目は空欄になります）。よろしいですか"),
+                     true);
     return std::nullopt;
 }
 
@@ -180,4 +187,9 @@ void ReportRefusedNumbers(NumberBox* box, const QString& field, const MessageCat
             messages.ShowRefusedNumber(field, typed, box->minimum(), box->maximum());
         },
         Qt::QueuedConnection);
+}
+
+QString ListNotRead(const QString& what)
+{
+    return what + QStringLiteral("を読み込めませんでした。一覧は変更していません。");
 }

@@ -76,6 +76,10 @@ private:
     MessagePresenter* presenter_ = nullptr;
 };
 
+// The failure text of a list (or a link file) that could not be read, for
+// ShowFailure: the list keeps what it showed, never an empty list in its place.
+QString ListNotRead(const QString& what);
+
 // Shows ShowRefusedNumber for every text the box refuses (once the box has
 // finished with the focus change that refused it).
 void ReportRefusedNumbers(NumberBox* box, const QString& field, const MessageCatalog& messages);

@@ -101,7 +101,7 @@ const QList<Field>& fields()
 
 }  // namespace
 
-int ReadPrintSettings(Database& dataDb, PrintSettingsTable& table, const QString& code)
+int ReadPrintSettings(Database& dataDb, PrintSettingsTable& table, const QString& code, Failure* error)
 {
     int n = 0;
     for (int i = 1; i <= 2; ++i) {
@@ -114,7 +114,10 @@ int ReadPrintSettings(Database& dataDb, PrintSettingsTable& table, const QString
 
     bool ok = false;
     const auto row = dataDb.firstRow(QStringLiteral("SELECT * FROM 印刷情報 WHERE 型番 = ? ORDER BY rowid"), {code}, &ok);
-    if (!ok) qCWarning(lcPrintSettings) << "print settings of" << code << "not read:" << dataDb.lastError();
+    if (!ok) {
+        qCWarning(lcPrintSettings) << "print settings of" << code << "not read:" << dataDb.lastError();
+        if (error) *error = dataDb.lastError();
+    }
     if (!row) return n;  // no row: the entry keeps what it held
 
     PrintSettingsEntry& entry = table[n];

@@ -59,8 +59,9 @@ using PrintSettingsTable = std::array<PrintSettingsEntry, 3>;
 // Picks the entry of the layout code (the first entry, of 1 and 2, that holds
 // the code or is free), loads the code's 印刷情報 row into it and returns its
 // number; 0 when both entries hold other codes (nothing is read). With no row
-// for the code the entry keeps what it held.
-int ReadPrintSettings(Database& dataDb, PrintSettingsTable& table, const QString& code);
+// for the code the entry keeps what it held; so it does when the row cannot
+// be read, and error (when given) says why.
+int ReadPrintSettings(Database& dataDb, PrintSettingsTable& table, const QString& code, Failure* error = nullptr);
 
 // The help text of a print-settings window: kind "印刷設定", key "A4" or "B5".
 // "" when there is no such row (or for another kind).

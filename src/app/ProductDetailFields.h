@@ -19,7 +19,8 @@ struct ProductDetailFields {
     // Takes what is being typed into 単価: false when the box refused it (its
     // warning shows), and the panel's 登録 stops.
     bool commitTyped() const;
-    // The product as the boxes hold it, its name as the master keeps it.
+    // The product as the boxes hold it, its name as typed (the caller settles
+    // the name it is stored under).
     ProductDetail read() const;
     // Shows a product, in the order 品名, 入数, 単価, 単位, 商品区分, ふりがな.
     void show(const ProductDetail& product) const;

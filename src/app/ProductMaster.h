@@ -8,7 +8,6 @@
 #include "platform/Failure.h"
 #include "platform/JapaneseText.h"
 
-#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -29,25 +28,13 @@ inline QString CutToShiftJis(const QString& text)
 // characters that fits in 50 bytes of Shift-JIS.
 QString NormalizeProductName(const QString& name);
 
-// The product name as 商品マスタ keeps it, whoever writes it (the product
+// The product name as 商品マスタ keeps a name typed or imported (the product
 // window's list and panel, the link import): leading and trailing blanks
 // (half- and full-width) removed, never cut, so that a product listed under
 // a long name is edited under that name. Only a quotation line is limited
-// to 50 bytes.
+// to 50 bytes. A name stored with blanks at its ends (older data) stays a
+// name of its own.
 QString ProductMasterName(const QString& name);
-
-// Products stored under names with blanks at either end (older data, from
-// before names were kept without them), each under the name the master keeps
-// for it (ProductMasterName), its first row by rowid. Nothing when the
-// master cannot be read.
-std::optional<QHash<QString, qint64>> ProductsUnderUntrimmedNames(Database& data);
-
-// Before a product is written under its master name: a product stored under
-// that name with blanks at its ends (taken from untrimmed) takes the name,
-// so that the write edits it rather than adding a second product; nothing
-// changes when a product has the name already. False when the statement
-// failed.
-bool AdoptUntrimmedName(Database& data, QHash<QString, qint64>& untrimmed, const QString& name);
 
 // The " order by ..." clause of a product list by the 商品表示順 setting:
 // 品名 then ふりがな for "品名順", otherwise ふりがな then 品名, both in
@@ -57,7 +44,7 @@ QString ProductListOrderBy(const QString& setting);
 // The fields of the product-detail panel. There is no 非課税: an existing
 // product keeps its flag, a new one takes the table's default.
 struct ProductDetail {
-    QString 品名;  // as the master keeps it (ProductMasterName), not empty
+    QString 品名;  // the name it is stored under, not empty
     QString 入数;
     std::optional<Currency> 単価;
     QString 単位;
@@ -65,9 +52,8 @@ struct ProductDetail {
     QString ふりがな;
 };
 
-// Stores the product by 品名 (edits the first row of that name, or a product
-// stored under it with blanks at its ends, which takes the name, or adds one;
-// empty texts as Null) and offers its non-empty 入数, 単位 and 商品区分 to
+// Stores the product under 品名 exactly as given (edits the first row of that
+// name or adds one; empty texts as Null) and offers its non-empty 入数, 単位 and 商品区分 to
 // their code lists (入数 under the kind the 入数列タイトル setting names),
 // all in one transaction on the data database. False, with the database's
 // words in error and nothing written, when any of it failed.

@@ -60,9 +60,9 @@ const PrintSettingsEntry* Session::printSettings(const QString& code) const
     return nullptr;
 }
 
-const PrintSettingsEntry* Session::reloadPrintSettings(const QString& code)
+const PrintSettingsEntry* Session::reloadPrintSettings(const QString& code, Failure* error)
 {
-    const int entry = ReadPrintSettings(dataDb_, printSettings_, code);
+    const int entry = ReadPrintSettings(dataDb_, printSettings_, code, error);
     printSettingsInUse_ = entry == 0 ? nullptr : &printSettings_[entry];
     return printSettingsInUse_;
 }

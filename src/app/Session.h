@@ -81,8 +81,9 @@ public:
     // Loads the code's 印刷情報 row into its entry (see ReadPrintSettings) and
     // returns that entry, which is then the one in use; nullptr when both
     // entries hold other codes. Without a row the entry stays as it was (a
-    // free entry stays free, so printSettings(code) does not find it).
-    const PrintSettingsEntry* reloadPrintSettings(const QString& code);
+    // free entry stays free, so printSettings(code) does not find it); so it
+    // does when the row cannot be read, and error (when given) says why.
+    const PrintSettingsEntry* reloadPrintSettings(const QString& code, Failure* error = nullptr);
     // The entry the last reload returned (nullptr: none yet, or none was free).
     const PrintSettingsEntry* printSettingsInUse() const { return printSettingsInUse_; }
 

@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcVelt, "velt.main")
 
@@ -53,6 +54,44 @@ bool inOpenCellEditor(QWidget* w)
     }
     return false;
 }
+
+// Holds the failure boxes of the load's reads until it is known whether the
+// load met damage: then the start-up's one box, which ends the program, says
+// it all and the held boxes are dropped; otherwise they are shown once the
+// load is done. A question is asked at once.
+class HeldBoxes final : public MessagePresenter {
+public:
+    explicit HeldBoxes(MessageCatalog& messages) : messages_(messages), presenter_(&messages.presenter())
+    {
+        messages_.setPresenter(this);
+    }
+    ~HeldBoxes() override { drop(); }
+    HeldBoxes(const HeldBoxes&) = delete;
+    HeldBoxes& operator=(const HeldBoxes&) = delete;
+
+    MessageAnswer show(const MessageBoxSpec& box) override
+    {
+        if (box.buttons != MessageBoxSpec::Buttons::Ok) return presenter_->show(box);
+        held_.append(box);
+        return MessageAnswer::Ok;
+    }
+    void drop()
+    {
+        messages_.setPresenter(presenter_);
+        held_.clear();
+    }
+    void release()
+    {
+        const QList<MessageBoxSpec> held = std::exchange(held_, {});
+        drop();
+        for (const MessageBoxSpec& box : held) presenter_->show(box);
+    }
+
+private:
+    MessageCatalog& messages_;
+    MessagePresenter* presenter_;
+    QList<MessageBoxSpec> held_;
+};
 
 }  // namespace
 
@@ -143,6 +182,7 @@ bool Velt::Form_Load()
     session_.locateDataFolder();
     if (const auto problem = OpenDataFiles(session_)) return refuse(*problem);
 
+    HeldBoxes held(session_.messages());
     settings_->Clear設定();
     settings_->Read設定();
     FormInit();
@@ -151,7 +191,11 @@ bool Velt::Form_Load()
     // A file whose header is sound but whose pages are damaged shows it only
     // when they are read: if the load's reads met damage, the program does
     // not run on that file (every store would fail) but says so.
-    if (const auto damaged = DamageMetByTheLoad(session_)) return refuse(*damaged);
+    if (const auto damaged = DamageMetByTheLoad(session_)) {
+        held.drop();
+        return refuse(*damaged);
+    }
+    held.release();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "masters/CustomerMaster.h"
 
 #include "app/CodeLists.h"
+#include "masters/MasterWrite.h"
 #include "platform/SearchCondition.h"
 #include "platform/Database.h"
 
@@ -18,6 +19,25 @@ void setError(Failure* out, const Failure& failure)
     if (out) *out = failure;
 }
 
+// The customers a query of 顧客名, 顧客情報, ふりがな, 敬称 gives; nothing
+// (error set) when it fails, also when a row part-way cannot be read.
+std::optional<QList<CustomerRow>> customerRows(Database& db, const QString& sql, const QVariantList& binds,
+                                               Failure* error)
+{
+    auto q = db.query(sql, binds);
+    if (!q) {
+        setError(error, db.lastError());
+        return std::nullopt;
+    }
+    QList<CustomerRow> rows;
+    while (q->next()) rows.append({q->value(0), q->value(1), q->value(2), q->value(3)});
+    if (q->lastError().isValid()) {
+        setError(error, SqlFailure(q->lastError()));
+        return std::nullopt;
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::optional<QList<CustomerRow>> FindCustomers(Database& data, const QString& nameText, const QString& kanaText,
@@ -30,18 +50,7 @@ std::optional<QList<CustomerRow>> FindCustomers(Database& data, const QString& n
     QString sql = QStringLiteral("select 顧客名, 顧客情報, ふりがな, 敬称 from 顧客マスタ");
     if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by ふりがな collate japanese, rowid");
-    auto q = data.query(sql, binds);
-    if (!q) {
-        setError(error, data.lastError());
-        return std::nullopt;
-    }
-    QList<CustomerRow> rows;
-    while (q->next()) rows.append({q->value(0), q->value(1), q->value(2), q->value(3)});
-    if (q->lastError().isValid()) {
-        setError(error, SqlFailure(q->lastError()));
-        return std::nullopt;
-    }
-    return rows;
+    return customerRows(data, sql, binds, error);
 }
 
 bool ReplaceCustomerWorkList(Database& work, const QList<CustomerRow>& rows, bool numbered, Failure* error)
@@ -64,27 +73,18 @@ std::optional<QList<CustomerRow>> ReadCustomerWorkList(Database& work, bool tick
     QString sql = QStringLiteral("select 顧客名, 顧客情報, ふりがな, 敬称 from w顧客マスタ");
     if (tickedOnly) sql += QStringLiteral(" where チェック <> 0");
     sql += QStringLiteral(" order by rowid");
-    auto q = work.query(sql);
-    if (!q) {
-        setError(error, work.lastError());
-        return std::nullopt;
-    }
-    QList<CustomerRow> rows;
-    while (q->next()) rows.append({q->value(0), q->value(1), q->value(2), q->value(3)});
-    return rows;
+    return customerRows(work, sql, {}, error);
 }
 
 bool WriteCustomers(Database& data, const QList<CustomerRow>& rows, Failure& error)
 {
+    MasterRowWriter writer(data, QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"),
+                           {QStringLiteral("顧客情報"), QStringLiteral("ふりがな"), QStringLiteral("敬称")});
     for (const CustomerRow& r : rows) {
         const QString name = dbv::text(r.顧客名);
         if (name.isEmpty()) continue;
-        const bool ok = data.upsert(QStringLiteral("顧客マスタ"), {{QStringLiteral("顧客名"), name}},
-                                    {{QStringLiteral("顧客情報"), dbv::textOrNull(r.顧客情報)},
-                                     {QStringLiteral("ふりがな"), dbv::textOrNull(r.ふりがな)},
-                                     {QStringLiteral("敬称"), dbv::textOrNull(r.敬称)}});
-        if (!ok) {
-            error = data.lastError();
+        if (!writer.write(name, {dbv::textOrNull(r.顧客情報), dbv::textOrNull(r.ふりがな), dbv::textOrNull(r.敬称)})) {
+            error = writer.error();
             return false;
         }
     }

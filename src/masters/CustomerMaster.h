@@ -44,9 +44,11 @@ bool ReplaceCustomerWorkList(Database& work, const QList<CustomerRow>& rows, boo
 // The rows of w顧客マスタ in table order; with ticked, only the ticked ones.
 std::optional<QList<CustomerRow>> ReadCustomerWorkList(Database& work, bool tickedOnly, Failure* error = nullptr);
 
-// Writes each row into 顧客マスタ by its 顧客名: the first stored row of that
-// name is edited, or a row is added. Rows without 顧客名 are skipped; of two
-// rows with one name the later one's values remain. No transaction of its
+// Writes each row into 顧客マスタ under its 顧客名 exactly as it stands, by
+// MasterRowWriter: a customer that holds the row's values already is left as
+// it is (a list saved without an edit changes nothing), otherwise the first
+// stored row of that name is edited, or a row is added. Rows without 顧客名
+// are skipped; of two rows with one name the later one's values remain. No transaction of its
 // own: the caller runs it inside one. False (error set) when a statement fails.
 bool WriteCustomers(Database& data, const QList<CustomerRow>& rows, Failure& error);
 

@@ -185,6 +185,7 @@ void FrmCustomer::cmd詳細_Click()
     txt顧客情報->setText(currentText(顧客情報));
     txtふりがな->setText(currentText(ふりがな));
     cmb敬称->setText(currentText(敬称));
+    panelCustomer_ = currentText(顧客名);
     // Intended: the focus goes to the search box txt顧客名, not into the panel (追加 focuses the panel).
     txt顧客名->setFocus();
 }
@@ -197,6 +198,7 @@ void FrmCustomer::cmd新規_Click()
     txt顧客情報->setText(QString());
     txtふりがな->clear();
     cmb敬称->setText(QString());
+    panelCustomer_.clear();
     txt顧客名詳細->setFocus();
 }
 
@@ -207,6 +209,7 @@ void FrmCustomer::cmd顧客詳細クリア_Click()
     txtふりがな->clear();
     fillHonorifics();
     cmb敬称->setText(QStringLiteral("様"));
+    panelCustomer_.clear();
     txt顧客名詳細->setFocus();
 }
 
@@ -225,10 +228,24 @@ void FrmCustomer::cmd顧客詳細登録_Click()
         txt顧客名詳細->setFocus();
         return;
     }
-    if (!session_.messages().ShowMessage(QStringLiteral("登録"), QStringLiteral("確認"), name)) return;
+    const QString failure = QStringLiteral("%1 を登録できませんでした。").arg(MessageCatalog::ShortValue(name));
+    Failure error;
+    const std::optional<bool> stored =
+        StoredUnder(session_.DataDb(), QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"), name, &error);
+    if (!stored) {
+        session_.messages().ShowFailure(failure, error);
+        return;
+    }
+    // A stored customer other than the one 詳細 opened is replaced only when
+    // the user says so (No by default): 追加 under a stored name would
+    // otherwise empty every field left blank.
+    const bool replacing = *stored && name != panelCustomer_;
+    if (!session_.messages().ShowMessage(QStringLiteral("登録"), replacing ? QStringLiteral("上書き確認") : QStringLiteral("確認"),
+                                         name))
+        return;
     const CustomerRow customer{name, txt顧客情報->text(), txtふりがな->text(), cmb敬称->text()};
     // On failure the panel stays open with what was typed.
-    if (RunMasterWrite(session_, savingWrite(QStringLiteral("%1 を登録できませんでした。").arg(MessageCatalog::ShortValue(name))),
+    if (RunMasterWrite(session_, savingWrite(failure),
                        [&](Failure& e) { return WriteCustomers(session_.DataDb(), {customer}, e); }) != WriteResult::Done)
         return;
     Read顧客マスタ();

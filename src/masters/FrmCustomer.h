@@ -60,6 +60,9 @@ private:
 
     Session& session_;
     QuotationPort& quotation_;
+    // The customer the panel was opened on by 詳細; empty after 追加 and the
+    // panel's クリア. 登録 under any other stored name asks first.
+    QString panelCustomer_;
 
     // ---- Controls (objectName = the member's name) ----------------------------------
     QLineEdit* txt顧客名 = nullptr;

@@ -202,13 +202,22 @@ void FrmProduct::Readコード表(const QString& kind)
         // Pack quantities are kept under the kind the 入数列タイトル setting names.
         {PackCodeKind(session_.設定情報), QStringLiteral("w入数参照"), cmb入数, nullptr},
     };
+    std::optional<Failure> failure;
     for (const Section& s : sections) {
         if (kind != s.kcode && kind != all) continue;
-        const QStringList entries = RebuildReferenceTable(session_.DataDb(), session_.WorkDb(), s.kcode, s.table);
-        s.panelCombo->setItems(entries);
+        Failure error;
+        const std::optional<QStringList> entries =
+            RebuildReferenceTable(session_.DataDb(), session_.WorkDb(), s.kcode, s.table, &error);
+        // A list that cannot be read keeps what it offered.
+        if (!entries) {
+            if (!failure) failure = error;
+            continue;
+        }
+        s.panelCombo->setItems(*entries);
         s.panelCombo->setText(QString());
-        if (s.searchCombo) s.searchCombo->setItems(entries);
+        if (s.searchCombo) s.searchCombo->setItems(*entries);
     }
+    if (failure) session_.messages().ShowFailure(ListNotRead(QStringLiteral("コード表")), *failure);
 }
 
 // ---------------------------------------------------------------- the detail panel
@@ -236,11 +245,13 @@ void FrmProduct::cmd詳細_Click()
     auto text = [&](int col) { return dat商品->text(row, col); };
     fields().show({text(P::品名), text(P::入数), dat商品->money(row, P::単価), text(P::単位), text(P::商品区分),
                    text(P::ふりがな)});
+    panelProduct_ = text(P::品名);
 }
 
 void FrmProduct::Clear商品詳細()
 {
     fields().clearTyped();
+    panelProduct_.clear();
     Readコード表(QStringLiteral("すべて"));
 }
 
@@ -254,21 +265,36 @@ void FrmProduct::Entry商品詳細()
 {
     if (MasterBusy(session_) || !fields().commitTyped()) return;
     const MessageCatalog& messages = session_.messages();
-    const ProductDetail product = fields().read();
-    if (product.品名.isEmpty()) {
+    ProductDetail product = fields().read();
+    if (ProductMasterName(product.品名).isEmpty()) {
         messages.ShowMessage(QStringLiteral("その他"), QStringLiteral("メッセージ"), QStringLiteral("品名を記入してください"));
         txt品名詳細->setFocus();
         return;
     }
+    Failure error;
+    const std::optional<ProductName> name = ProductNameToWrite(session_.DataDb(), product.品名, &error);
+    const QString failure = QStringLiteral("%1 を登録できませんでした。").arg(MessageCatalog::ShortValue(product.品名));
+    if (!name) {
+        messages.ShowFailure(failure, error);
+        return;
+    }
+    product.品名 = name->name;
     txt品名詳細->setText(product.品名);
-    if (!messages.ShowMessage(QStringLiteral("登録"), QStringLiteral("確認"), product.品名)) return;
+    // A stored product other than the one the panel shows is replaced only
+    // when the user says so (No by default): 追加 under a stored name would
+    // otherwise empty every field left blank.
+    const bool replacing = name->stored && product.品名 != panelProduct_;
+    if (!messages.ShowMessage(QStringLiteral("登録"), replacing ? QStringLiteral("上書き確認") : QStringLiteral("確認"),
+                              product.品名))
+        return;
     // The product and its code values in one transaction of their own.
     MasterWrite write;
-    write.failure = QStringLiteral("%1 を登録できませんでした。").arg(MessageCatalog::ShortValue(product.品名));
+    write.failure = failure;
     if (RunMasterWrite(session_, write, [&](Failure& e) {
             return StoreProductDetail(session_.DataDb(), session_.設定情報, product, &e);
         }) != WriteResult::Done)
         return;
+    panelProduct_ = product.品名;
     // The list shows the stored product; the panel stays open with its values.
     Read商品マスタ();
 }

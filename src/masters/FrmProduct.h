@@ -57,6 +57,9 @@ private:
 
     Session& session_;
     QuotationPort& quotation_;
+    // The stored name the panel shows (詳細, or the product its 登録 stored);
+    // empty after 追加 and クリア. 登録 under any other stored name asks first.
+    QString panelProduct_;
 
     // ---- Controls -----------------------------------------------------------------
     // Search bar

@@ -8,10 +8,6 @@
 #include "platform/Controls.h"
 #include "platform/Database.h"
 
-#include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcMasters)
-
 namespace {
 
 void setBackColour(QPushButton* b, int windowsColour)
@@ -78,7 +74,11 @@ void HintWindow::ReadHint()
     bool ok = false;
     const auto row = session_.DataDb().firstRow(
         QStringLiteral("select Contents from KivHint where FormName = ? and CtlName = ?"), {formName, ctlName}, &ok);
-    if (!ok) qCWarning(lcMasters).noquote() << "the hint could not be read:" << session_.DataDb().lastError();
+    if (!ok) {
+        // A hint that cannot be read is told, never shown as no hint.
+        session_.messages().ShowFailure(QStringLiteral("ヒントを読み込めませんでした。"), session_.DataDb().lastError());
+        return;
+    }
     if (row && !dbv::isNull(row->value(0))) txtContents->setText(row->value(0).toString());
 }
 

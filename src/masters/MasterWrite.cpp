@@ -67,6 +67,80 @@ bool WriteAllOrNothing(Database& db, const std::function<bool()>& writes, Failur
     return ok;
 }
 
+std::optional<bool> StoredUnder(Database& data, const QString& table, const QString& field, const QString& value,
+                                Failure* error)
+{
+    bool ok = false;
+    const QVariant found = data.scalar(QStringLiteral("select 1 from %1 where %2 = ? limit 1")
+                                           .arg(Database::quoteIdent(table), Database::quoteIdent(field)),
+                                       {value}, &ok);
+    if (!ok) {
+        if (error) *error = data.lastError();
+        return std::nullopt;
+    }
+    return found.isValid();
+}
+
+namespace {
+
+QString findStatement(const QString& table, const QString& keyField, const QStringList& fields)
+{
+    // Each row of the key, first by rowid, and whether it holds the values.
+    QStringList same{QStringLiteral("1")};
+    for (const QString& f : fields)
+        same << QStringLiteral("coalesce(%1, '') is coalesce(?, '')").arg(Database::quoteIdent(f));
+    return QStringLiteral("select rowid, %1 from %2 where %3 = ? order by rowid")
+        .arg(same.join(QStringLiteral(" and ")), Database::quoteIdent(table), Database::quoteIdent(keyField));
+}
+
+QString updateStatement(const QString& table, const QStringList& fields)
+{
+    QStringList sets;
+    for (const QString& f : fields) sets << Database::quoteIdent(f) + QStringLiteral(" = ?");
+    return QStringLiteral("update %1 set %2 where rowid = ?").arg(Database::quoteIdent(table), sets.join(QLatin1Char(',')));
+}
+
+QString insertStatement(const QString& table, const QString& keyField, const QStringList& fields)
+{
+    QStringList columns{Database::quoteIdent(keyField)};
+    for (const QString& f : fields) columns << Database::quoteIdent(f);
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(Database::quoteIdent(table), columns.join(QLatin1Char(',')),
+             QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+}
+
+}  // namespace
+
+MasterRowWriter::MasterRowWriter(Database& data, const QString& table, const QString& keyField,
+                                 const QStringList& fields)
+    : find_(data, findStatement(table, keyField, fields)),
+      update_(data, updateStatement(table, fields)),
+      insert_(data, insertStatement(table, keyField, fields))
+{
+}
+
+bool MasterRowWriter::failed(const Statement& statement)
+{
+    error_ = statement.error();
+    return false;
+}
+
+bool MasterRowWriter::write(const QString& key, const QVariantList& values)
+{
+    if (!find_.run(values + QVariantList{key})) return failed(find_);
+    QVariant first;
+    bool held = false;
+    while (!held && find_.next()) {
+        if (!first.isValid()) first = find_.query().value(0);
+        held = find_.query().value(1).toBool();
+    }
+    if (!find_.error().isEmpty()) return failed(find_);
+    find_.query().finish();
+    if (held) return true;
+    if (first.isValid()) return update_.run(values + QVariantList{first}) || failed(update_);
+    return insert_.run(QVariantList{key} + values) || failed(insert_);
+}
+
 void ShowRefusedEdits(WorkTableModel* model, const MessageCatalog& messages)
 {
     ShowCellWriteFailures(model, messages);
@@ -84,9 +158,4 @@ void ShowRefusedEdits(WorkTableModel* model, const MessageCatalog& messages)
                                      Failure(MessageCatalog::ShortValue(text)));
         },
         Qt::QueuedConnection);
-}
-
-QString ListNotRead(const QString& what)
-{
-    return what + QStringLiteral("を読み込めませんでした。一覧は変更していません。");
 }

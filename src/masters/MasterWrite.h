@@ -14,13 +14,16 @@
 //     w.failure = QStringLiteral("ヒントを登録できませんでした。");
 //     RunMasterWrite(session, w, [&](Failure& error) { return ...statements...; });
 
+#include "platform/Database.h"
 #include "platform/Failure.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
-class Database;
 class MessageCatalog;
 class QFrame;
 class QLabel;
@@ -70,6 +73,36 @@ bool MasterBusy(const Session& session);
 // failed or the commit did; then it is rolled back and nothing of it stays.
 bool WriteAllOrNothing(Database& db, const std::function<bool()>& writes, Failure* error = nullptr);
 
+// Whether table holds a row whose field is exactly value (blanks and letter
+// case included); nothing, with the database's words in error, when it
+// cannot be read.
+std::optional<bool> StoredUnder(Database& data, const QString& table, const QString& field, const QString& value,
+                                Failure* error = nullptr);
+
+// Writes master rows under their keys exactly as given (a name with blanks
+// at its ends is a name of its own, never taken for the one without them): a
+// stored row of the key that holds the values already (an empty text
+// counting as Null) is left as it is, so a list saved without an edit
+// changes nothing, also where a key is stored twice; otherwise the first row
+// of the key is edited, or a row is added. Its statements are prepared once,
+// for lists of many rows; it runs inside the caller's transaction.
+class MasterRowWriter {
+public:
+    // fields: the columns written besides the key, in the order write() takes their values.
+    MasterRowWriter(Database& data, const QString& table, const QString& keyField, const QStringList& fields);
+    // False (error() says why) when a statement failed.
+    bool write(const QString& key, const QVariantList& values);
+    const Failure& error() const { return error_; }
+
+private:
+    bool failed(const Statement& statement);
+
+    Statement find_;
+    Statement update_;
+    Statement insert_;
+    Failure error_;
+};
+
 // Tells the user of every edit of a list grid's cell that did not reach its
 // work table: the catalogue's input warning for a value the column refuses
 // (letters in a number: "単価には数字以外使用できません"), the failure box for a
@@ -77,7 +110,3 @@ bool WriteAllOrNothing(Database& db, const std::function<bool()>& writes, Failur
 // commitEdit() returns false stops without a word of its own, this one is shown.
 void ShowRefusedEdits(WorkTableModel* model, const MessageCatalog& messages);
 
-
-// The failure text of a list or a link file that could not be read: the
-// list keeps what it showed.
-QString ListNotRead(const QString& what);

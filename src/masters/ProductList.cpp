@@ -53,6 +53,19 @@ bool FillProductList(Database& data, Database& work, const ProductFilter& filter
     return ReplaceWorkRows(work, QStringLiteral("w商品マスタ"), kFields, rows, error);
 }
 
+std::optional<ProductName> ProductNameToWrite(Database& data, const QString& text, Failure* error)
+{
+    const QString product = QStringLiteral("商品マスタ");
+    const QString field = QStringLiteral("品名");
+    const std::optional<bool> exact = StoredUnder(data, product, field, text, error);
+    if (!exact) return std::nullopt;
+    const QString typed = ProductMasterName(text);
+    if (*exact || typed == text) return ProductName{text, *exact};
+    const std::optional<bool> stored = StoredUnder(data, product, field, typed, error);
+    if (!stored) return std::nullopt;
+    return ProductName{typed, *stored};
+}
+
 bool SaveProductList(Database& data, Database& work, Failure* error)
 {
     bool ok = false;
@@ -62,19 +75,28 @@ bool SaveProductList(Database& data, Database& work, Failure* error)
         if (error) *error = work.lastError();
         return false;
     }
-    return WriteAllOrNothing(data, [&] {
-        std::optional<QHash<QString, qint64>> untrimmed = ProductsUnderUntrimmedNames(data);
-        if (!untrimmed) return false;
+    Failure writeError;
+    const bool done = WriteAllOrNothing(data, [&] {
+        MasterRowWriter writer(data, QStringLiteral("商品マスタ"), kFields.first(), kFields.mid(1));
         for (const QSqlRecord& r : rows) {
-            const QString name = ProductMasterName(dbv::text(r.value(0)));
-            if (name.isEmpty()) continue;
-            if (!AdoptUntrimmedName(data, *untrimmed, name)) return false;
-            Fields values{{r.fieldName(0), name}};
-            for (int c = 1; c < r.count(); ++c) values.append({r.fieldName(c), r.value(c)});
-            if (!data.upsert(QStringLiteral("商品マスタ"), {{QStringLiteral("品名"), name}}, values)) return false;
+            const QString listed = dbv::text(r.value(0));
+            const QString typed = ProductMasterName(listed);
+            if (typed.isEmpty()) continue;
+            // A name without blanks at its ends is written as it stands.
+            std::optional<ProductName> name{ProductName{listed}};
+            if (typed != listed) name = ProductNameToWrite(data, listed);
+            if (!name) return false;
+            QVariantList values;
+            for (int c = 1; c < r.count(); ++c) values.append(r.value(c));
+            if (!writer.write(name->name, values)) {
+                writeError = writer.error();
+                return false;
+            }
         }
         return true;
     }, error);
+    if (!done && error && !writeError.isEmpty()) *error = writeError;
+    return done;
 }
 
 bool DeleteTickedProducts(Database& data, Database& work, Failure* error)

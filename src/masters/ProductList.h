@@ -6,6 +6,7 @@
 #include "platform/Failure.h"
 
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -39,14 +40,27 @@ struct ProductFilter {
 bool FillProductList(Database& data, Database& work, const ProductFilter& filter, const QString& order,
                      Failure* error = nullptr);
 
-// Writes every listed product into 商品マスタ by 品名 as the master keeps it
-// (ProductMasterName: without blanks at either end, never cut): edits the
-// first row of that name (or a product stored under it with blanks at its
-// ends, which takes the name) or adds one; all seven fields; a name listed twice
-// ends with the later row's values. Rows without a name (empty or only
-// blanks) are passed over; products not in the list stay as they are. One transaction: false,
-// with the database's words in error and 商品マスタ as it was, when any write
-// failed.
+// The name a product typed or listed as text is written under: text itself
+// when a product is stored under exactly it (blanks included: older data
+// holds names such as "ボルト " beside "ボルト", two products), otherwise the
+// text as the master keeps a typed name (ProductMasterName); stored tells
+// whether a product has that name. Nothing, with the database's words in
+// error, when 商品マスタ cannot be read.
+struct ProductName {
+    QString name;
+    bool stored = false;
+};
+std::optional<ProductName> ProductNameToWrite(Database& data, const QString& text, Failure* error = nullptr);
+
+// Writes every listed product into 商品マスタ under its name
+// (ProductNameToWrite), all seven fields, by MasterRowWriter: a product that
+// holds the row's values already is left as it is, so a list saved without
+// an edit changes nothing, and two names that differ only by blanks are never
+// merged; otherwise the first row of that name is edited or one is added. A
+// name listed twice ends with the later row's values. Rows without a name
+// (empty or only blanks) are passed over; products not in the list stay as
+// they are. One transaction: false, with the database's words in error and
+// 商品マスタ as it was, when any write failed.
 bool SaveProductList(Database& data, Database& work, Failure* error = nullptr);
 
 // Deletes the ticked products from 商品マスタ by 品名 and their rows from the

@@ -188,6 +188,11 @@ QList<QSqlRecord> Database::rows(const QString& sql, const QVariantList& binds, 
     if (ok) *ok = q.has_value();
     if (!q) return out;
     while (q->next()) out.append(q->record());
+    if (q->lastError().isValid()) {
+        fail(QStringLiteral("step"), q->lastError(), sql);
+        if (ok) *ok = false;
+        out.clear();
+    }
     return out;
 }
 
@@ -357,7 +362,8 @@ void Transaction::rollback()
     }
 }
 
-Statement::Statement(Database& db, const QString& sql) : q_(db.connection()), sql_(sql), path_(db.path())
+Statement::Statement(Database& db, const QString& sql)
+    : q_(db.connection()), connection_(db.connection()), sql_(sql), path_(db.path())
 {
     q_.setForwardOnly(true);
     prepared_ = q_.prepare(sql);
@@ -378,13 +384,20 @@ bool Statement::run(const QVariantList& binds)
 void Statement::failed(const char* what)
 {
     failed_ = true;
-    error_ = SqlFailure(q_.lastError());
+    error_ = sqlFailure(q_.lastError(), SqliteHandle(connection_));
     qCWarning(lcDb).noquote() << what << path_ << ":" << error_ << "[" + sql_ + "]";
+}
+
+bool Statement::next()
+{
+    if (q_.next()) return true;
+    if (q_.lastError().isValid()) failed("step");
+    return false;
 }
 
 QVariant Statement::first()
 {
-    const QVariant v = q_.next() ? q_.value(0) : QVariant();
+    const QVariant v = next() ? q_.value(0) : QVariant();
     q_.finish();
     return v;
 }

@@ -70,12 +70,16 @@ public:
     // Number of rows the last successful exec() changed.
     int changes() const { return changes_; }
 
-    // Prepares and runs a query; nothing on failure. The query is forward-only.
+    // Prepares and runs a query; nothing on failure. The query is forward-only;
+    // a caller that walks its rows checks lastError() of the query when next()
+    // ends them, since a damaged page can end them part-way.
     std::optional<QSqlQuery> query(const QString& sql, const QVariantList& binds = {});
     // First row of a query; nothing when the query fails or returns no row.
     // ok (when given) tells a failure apart from an empty result.
     std::optional<QSqlRecord> firstRow(const QString& sql, const QVariantList& binds = {}, bool* ok = nullptr);
-    // All rows of a query (ok as above).
+    // All rows of a query (ok as above). A row that cannot be read (a damaged
+    // page met part-way) is a failure like a failed statement, never the end
+    // of the rows: then no row is returned.
     QList<QSqlRecord> rows(const QString& sql, const QVariantList& binds = {}, bool* ok = nullptr);
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& binds = {}, bool* ok = nullptr);
@@ -148,6 +152,9 @@ public:
     Statement(Database& db, const QString& sql);
     bool run(const QVariantList& binds);
     QSqlQuery& query() { return q_; }
+    // The next row of the last run; false at its end, and false with error()
+    // set when the row could not be read (a damaged page met part-way).
+    bool next();
     // The first column of the first row of the last run (an invalid QVariant
     // when there is none); the query is finished.
     QVariant first();
@@ -158,6 +165,7 @@ private:
     void failed(const char* what);
 
     QSqlQuery q_;
+    QSqlDatabase connection_;
     QString sql_;
     QString path_;
     Failure error_;

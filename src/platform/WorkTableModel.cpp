@@ -57,6 +57,12 @@ bool WorkTableModel::refresh()
         rowids.append(q->value(0).toLongLong());
         for (int c = 0; c < n; ++c) cells.append(normalized(q->value(c + 1)));
     }
+    // Rows cut short by a row that cannot be read are not the table: the
+    // grid keeps what it showed.
+    if (q->lastError().isValid()) {
+        qCWarning(lcGrid).noquote() << table_ << "could not be read:" << SqlFailure(q->lastError());
+        return false;
+    }
     // Compared element by element: QList's == in Qt 6.4 hands memcmp a null
     // pointer for an empty list, which UndefinedBehaviorSanitizer reports.
     if (std::equal(rowids.cbegin(), rowids.cend(), rowids_.cbegin(), rowids_.cend())) {

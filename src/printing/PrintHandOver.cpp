@@ -88,18 +88,31 @@ void PrintHandOver::SetPrnData見積書B5(bool sw, bool sw2)
 
 void PrintHandOver::run(const QString& layoutCode, bool sw, bool sw2, const ReportFactory& makeReport)
 {
-    // Every member is written afresh: nothing of an earlier quotation can
-    // reach this printout.
+    // Lines or print settings that cannot be read (another program holds the
+    // file, damaged pages) stop the run with the reason: never a quotation
+    // printed without its lines or with settings other than those stored.
+    const QString notDone = sw ? QStringLiteral("見積書を印刷できませんでした。")
+                               : QStringLiteral("見積書のプレビューを表示できませんでした。");
     // One read of w明細: the used lines are what is printed and what is counted.
     bool ok = false;
     const QList<QuotationLine> lines = ReadDetailWorkRows(session_.WorkDb(), &ok);
-    if (!ok) qCWarning(lcPrint) << "the detail lines could not be read:" << session_.WorkDb().lastError();
+    if (!ok) {
+        qCWarning(lcPrint) << "the detail lines could not be read:" << session_.WorkDb().lastError();
+        session_.messages().ShowFailure(notDone + QStringLiteral("明細行を読み込めません。"), session_.WorkDb().lastError());
+        return;
+    }
+    Failure settingsError;
+    const PrintSettingsEntry* entry = session_.reloadPrintSettings(layoutCode, &settingsError);
+    if (!settingsError.isEmpty()) {
+        session_.messages().ShowFailure(notDone + QStringLiteral("印刷設定を読み込めません。"), settingsError);
+        return;
+    }
+    const PrintSettingsEntry settings = entry ? *entry : PrintSettingsEntry{};
+    // Every member is written afresh: nothing of an earlier quotation can
+    // reach this printout.
     const int used = UsedLineCount(lines);
     prnData_ = PrintDataFrom(quotation_.shownQuotation(), sw2);
     prnData_.明細行数 = qint16(used);
-
-    const PrintSettingsEntry* entry = session_.reloadPrintSettings(layoutCode);
-    const PrintSettingsEntry settings = entry ? *entry : PrintSettingsEntry{};
 
     // A new report per run; the pages it built outlive it.
     const std::unique_ptr<QuotationReport> report = makeReport(prnData_, settings, session_.設定情報);

@@ -10,6 +10,8 @@
 //   4. builds the pages of those lines with a new report of the layout,
 //   5. previews them (a window that does not block and keeps its own pages)
 //      or prints them after the printer is chosen.
+// When w明細 or the print settings cannot be read, the run stops there with a
+// failure box that says why; nothing is previewed or printed.
 
 #include "app/QuotationPort.h"
 #include "printing/PrnData.h"

@@ -129,10 +129,17 @@ void HistoryTab::Read見積履歴()
     filter.顧客名 = cmb履歴顧客名->text();
     filter.開始 = txt開始->date();
     filter.終了 = txt終了->date();
-    const auto count = FillHistoryList(session_.WorkDb(), session_.DataDb(), filter);
-    if (!count) qCWarning(lcHistory) << "history list not read:" << session_.WorkDb().lastError() << session_.DataDb().lastError();
+    Failure error;
+    const auto count = FillHistoryList(session_.WorkDb(), session_.DataDb(), filter, &error);
+    if (!count) {
+        // Never an empty list for quotations that could not be read: the
+        // list and its count stay as they were, and the box says why.
+        busy.done();
+        session_.messages().ShowFailure(ListNotRead(QStringLiteral("見積書の履歴")), error);
+        return;
+    }
     if (dat履歴) dat履歴->refresh();
-    num登録件数->setValue(Currency::fromWhole(count.value_or(0)));
+    num登録件数->setValue(Currency::fromWhole(*count));
 }
 
 void HistoryTab::Clear履歴()

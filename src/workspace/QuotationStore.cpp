@@ -305,7 +305,13 @@ QList<QuotationLine> LoadQuotationLines(Database& data, int number, bool* ok, Fa
         if (error) *error = lines.error();
         return out;
     }
-    while (lines.query().next()) out.append(QuotationLineFromRecord(lines.query().record()));
+    while (lines.next()) out.append(QuotationLineFromRecord(lines.query().record()));
+    // A line that cannot be read fails the load: never a quotation short of lines.
+    if (!lines.error().isEmpty()) {
+        if (ok) *ok = false;
+        if (error) *error = lines.error();
+        out.clear();
+    }
     return out;
 }
 
@@ -366,7 +372,7 @@ StoreOutcome DeleteQuotations(Database& data, const QList<int>& numbers)
     return {true, {}};
 }
 
-QList<HistoryRow> QueryHistory(Database& data, const HistoryFilter& filter, bool* ok)
+std::optional<QList<HistoryRow>> QueryHistory(Database& data, const HistoryFilter& filter, Failure* error)
 {
     QStringList where;
     QVariantList binds;
@@ -388,35 +394,46 @@ QList<HistoryRow> QueryHistory(Database& data, const HistoryFilter& filter, bool
     sql += QStringLiteral(" order by substr(日付, 1, 10) desc, 伝票番号 desc");
 
     QList<HistoryRow> out;
-    auto q = data.query(sql, binds);
-    if (ok) *ok = q.has_value();
-    if (!q) return out;
-    while (q->next()) {
+    Statement q(data, sql);
+    if (!q.run(binds)) {
+        if (error) *error = q.error();
+        return std::nullopt;
+    }
+    while (q.next()) {
         HistoryRow r;
-        r.伝票番号 = q->value(0).toInt();
-        const auto d = dateFromDb(q->value(1));
+        const QSqlQuery& row = q.query();
+        r.伝票番号 = row.value(0).toInt();
+        const auto d = dateFromDb(row.value(1));
         r.日付 = d ? QVariant(d->toString(kIsoDate)) : QVariant();
-        r.顧客名 = textValue(q->value(2));
-        r.件名 = textValue(q->value(3));
+        r.顧客名 = textValue(row.value(2));
+        r.件名 = textValue(row.value(3));
         out.append(r);
+    }
+    // A header that cannot be read fails the listing: never a shorter list.
+    if (!q.error().isEmpty()) {
+        if (error) *error = q.error();
+        return std::nullopt;
     }
     return out;
 }
 
-std::optional<int> FillHistoryList(Database& work, Database& data, const HistoryFilter& filter)
+std::optional<int> FillHistoryList(Database& work, Database& data, const HistoryFilter& filter, Failure* error)
 {
-    if (!work.exec(QStringLiteral("delete from w履歴リスト"))) return std::nullopt;
-    bool ok = false;
-    const QList<HistoryRow> rows = QueryHistory(data, filter, &ok);
-    if (!ok) return std::nullopt;
+    // Read first: the list changes only when every header was read.
+    const std::optional<QList<HistoryRow>> rows = QueryHistory(data, filter, error);
+    if (!rows) return std::nullopt;
+    const auto failed = [&](const Failure& why) -> std::optional<int> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
     Transaction tx(work);
-    if (!tx.started()) return std::nullopt;
+    if (!tx.started() || !work.exec(QStringLiteral("delete from w履歴リスト"))) return failed(work.lastError());
     Statement ins(work, QStringLiteral("insert into w履歴リスト (チェック, 伝票番号, 日付, 顧客名, 件名) values (0, ?, ?, ?, ?)"));
     int named = 0;
-    for (const HistoryRow& r : rows) {
-        if (!ins.run({r.伝票番号, r.日付, r.顧客名, r.件名})) return std::nullopt;
+    for (const HistoryRow& r : *rows) {
+        if (!ins.run({r.伝票番号, r.日付, r.顧客名, r.件名})) return failed(ins.error());
         if (!dbv::isNull(r.顧客名)) ++named;
     }
-    if (!tx.commit()) return std::nullopt;
+    if (!tx.commit()) return failed(work.lastError());
     return named;
 }

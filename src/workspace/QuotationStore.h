@@ -117,9 +117,12 @@ struct HistoryRow {
 };
 
 // The stored headers matching the filter, newest date first, ties by number
-// highest first. Dates compare on their date part.
-QList<HistoryRow> QueryHistory(Database& data, const HistoryFilter& filter, bool* ok = nullptr);
+// highest first. Dates compare on their date part. Nothing, with the
+// database's words in error, when any header cannot be read (a damaged page
+// met part-way fails the whole listing).
+std::optional<QList<HistoryRow>> QueryHistory(Database& data, const HistoryFilter& filter, Failure* error = nullptr);
 
 // Replaces the rows of w履歴リスト by the listed quotations (unticked). Returns
-// the count of listed rows with a customer name, nothing on failure.
-std::optional<int> FillHistoryList(Database& work, Database& data, const HistoryFilter& filter);
+// the count of listed rows with a customer name; nothing on failure, with
+// the database's words in error and the list as it was.
+std::optional<int> FillHistoryList(Database& work, Database& data, const HistoryFilter& filter, Failure* error = nullptr);

@@ -50,6 +50,7 @@ void TestCatalogue::boxes_data()
     QTest::newRow("登録 確認 yes") << "登録" << "確認" << "設定" << "登録の確認" << "設定 を登録します。よろしいですか" << YN << Q << dY << yes << true;
     QTest::newRow("登録 確認 no") << "登録" << "確認" << " 山田商店" << "登録の確認" << " 山田商店 を登録します。よろしいですか" << YN << Q << dY << no << false;
     QTest::newRow("登録 完了") << "登録" << "完了" << "設定" << "登録完了" << "設定 を登録しました。" << OK << I << dO << yes << false;
+    QTest::newRow("登録 上書き確認 names the stored row, blanks included") << "登録" << "上書き確認" << "ボルト " << "登録の確認" << "「ボルト 」は登録済みです。登録済みの内容を画面の内容で置き換えます（空欄の項目は空欄になります）。よろしいですか" << YN << Q << dN << yes << true;
     QTest::newRow("登録 チェック ignores text") << "登録" << "チェック" << "xyz" << "入力項目のチェック" << "入力必須項目が空白です。" << OK << I << dO << yes << false;
     QTest::newRow("削除 確認 ignores text") << "削除" << "確認" << "xyz" << "削除の確認" << "すべてのデータを削除します。よろしいですか" << YN << Q << dN << yes << true;
     QTest::newRow("削除 伝票確認") << "削除" << "伝票確認" << "12" << "削除の確認" << "伝票 12 を削除します。よろしいですか" << YN << Q << dN << yes << true;

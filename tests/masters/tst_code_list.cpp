@@ -201,6 +201,13 @@ void TestCodeList::save_data()
     QTest::newRow("answer No")
         << "単位" << QStringList{"update コードマスタ set sname = '本' where kcode = '単位' and code = '01'"}
         << QStringList{"01=個"} << false << QStringList{"01=本"};
+    // Texts that differ by blanks are entries of their own, kept as they stand.
+    QTest::newRow("texts that differ by blanks, no edit")
+        << "単位"
+        << QStringList{"update コードマスタ set sname = '個' where kcode = '単位' and code = '01'",
+                       "update コードマスタ set sname = '個 ' where kcode = '単位' and code = '02'",
+                       "update コードマスタ set sname = '　個' where kcode = '単位' and code = '03'"}
+        << QStringList{} << true << QStringList{"01=個", "02=個 ", "03=　個"};
     QTest::newRow("list name and texts with apostrophes")
         << "5'S" << QStringList{"insert into コードマスタ (kcode, code, sname) values ('5''S', '01', 'a')"}
         << QStringList{"01=it's", "02='"} << true << QStringList{"01=it's", "02='"};

@@ -27,6 +27,7 @@ private slots:
     void deleteIsOneTransaction();
     void listSave();
     void listSaveRefusedPartWay();
+    void listSaveKeepsEveryStoredRow();
     void gridEnter_data();
     void gridEnter();
     void secondOperationRefused();
@@ -275,6 +276,33 @@ void TestCustomerWindow::listSaveRefusedPartWay()
     QVERIFY(f.messages.texts().last().startsWith(QStringLiteral("顧客情報を登録できませんでした。顧客マスタは変更していません。")));
     QVERIFY(control<QFrame>(*w, "CnKokyakuMsg")->isHidden());
     QCOMPARE(listModel(w)->rowCount(), 4);  // the list keeps what the user made
+}
+
+// Names that differ by a blank are two customers, and older data may hold a
+// name twice or an empty text: 登録 without an edit changes no stored row,
+// and an edit reaches the customer of its own name alone.
+void TestCustomerWindow::listSaveKeepsEveryStoredRow()
+{
+    CustomerWindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(addCustomers(f.data(), {{"山田商店", "東京都", "やまだ", "様"},
+                                    {"山田商店 ", "大阪府", "やまだ", "御中"},
+                                    {"青木商店", "", "あおき", "様"},
+                                    {"青木商店", "横浜市", "あおき", "殿"}}));
+    FrmCustomer* w = openCustomerWindow(f);
+    QVERIFY(w);
+    const QStringList stored = customerMaster(f);
+    f.messages.setDefaultAnswer(MessageAnswer::Yes);
+
+    control<QPushButton>(*w, "cmd登録")->click();
+    QCOMPARE(customerMaster(f), stored);
+
+    const int blank = listColumn(w, 顧客名).indexOf(QStringLiteral("山田商店 "));
+    QVERIFY(listModel(w)->editCell(blank, 顧客情報, QStringLiteral("大阪市北区")));
+    control<QPushButton>(*w, "cmd登録")->click();
+    QStringList edited = stored;
+    edited[1] = QStringLiteral("顧客マスタ|'山田商店 '|'大阪市北区'|'やまだ'|'御中'");
+    QCOMPARE(customerMaster(f), edited);
 }
 
 void TestCustomerWindow::gridEnter_data()

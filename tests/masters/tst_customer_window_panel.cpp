@@ -49,6 +49,8 @@ private slots:
     void panelStores_data();
     void panelStores();
     void panelButtons();
+    void addUnderAStoredNameAsksFirst_data();
+    void addUnderAStoredNameAsksFirst();
     void pick_data();
     void pick();
     void postalFill_data();
@@ -191,6 +193,60 @@ void TestCustomerWindowPanel::panelButtons()
     QCOMPARE(QApplication::focusWidget(), control<GridView>(*w, "Grid顧客マスタ"));
     QVERIFY(f.messages.shown().isEmpty());
     QCOMPARE(customerMaster(f).size(), 1);
+}
+
+// The panel's 登録 under the name of a stored customer other than the one
+// 詳細 opened (after 追加, or after the panel's クリア) asks before it
+// replaces that customer, naming it, No by default; No changes nothing. A
+// name that differs by a blank is a customer of its own.
+void TestCustomerWindowPanel::addUnderAStoredNameAsksFirst_data()
+{
+    QTest::addColumn<QString>("opener");  // "cmd新規", or 詳細 and then the panel's クリア
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("master");
+
+    const QString stored = QStringLiteral("顧客マスタ|'青木商店'|'東京都港区'|'あおき'|'様'");
+    const QString replace =
+        QStringLiteral("「青木商店」は登録済みです。登録済みの内容を画面の内容で置き換えます（空欄の項目は空欄になります）。よろしいですか");
+    QTest::newRow("追加, いいえ") << "cmd新規" << "青木商店" << false << replace << QStringList{stored};
+    QTest::newRow("追加, はい") << "cmd新規" << "青木商店" << true << replace
+                              << QStringList{"顧客マスタ|'青木商店'|<null>|<null>|'御中'"};
+    QTest::newRow("詳細 then クリア, いいえ") << "cmd顧客詳細クリア" << "青木商店" << false << replace << QStringList{stored};
+    QTest::newRow("a blank more: a customer of its own")
+        << "cmd新規" << "青木商店 " << true << "青木商店  を登録します。よろしいですか"
+        << QStringList{stored, "顧客マスタ|'青木商店 '|<null>|<null>|'御中'"};
+}
+
+void TestCustomerWindowPanel::addUnderAStoredNameAsksFirst()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, name);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    QFETCH(QStringList, master);
+    CustomerWindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(addCustomers(f.data(), {{"青木商店", "東京都港区", "あおき", "様"}}));
+    FrmCustomer* w = openCustomerWindow(f);
+    QVERIFY(w);
+    if (opener == u"cmd顧客詳細クリア") {
+        control<GridView>(*w, "Grid顧客マスタ")->setCurrentCell(0, 顧客名);
+        control<QPushButton>(*w, "cmd詳細")->click();
+    }
+    control<QPushButton>(*w, qPrintable(opener))->click();
+    control<QLineEdit>(*w, "txt顧客名詳細")->setText(name);
+    control<TextComboBox>(*w, "cmb敬称")->setText(QStringLiteral("御中"));
+    f.messages.answerNext(yes ? MessageAnswer::Yes : MessageAnswer::No);
+
+    control<QPushButton>(*w, "cmd顧客詳細登録")->click();
+
+    QCOMPARE(f.messages.texts(), QStringList{question});
+    QCOMPARE(f.messages.shown().first().defaultButton,
+             question.startsWith(u'「') ? MessageBoxSpec::Default::No : MessageBoxSpec::Default::Yes);
+    QCOMPARE(customerMaster(f), master);
+    QCOMPARE(control<QFrame>(*w, "Cn顧客詳細")->isVisible(), !yes);
 }
 
 void TestCustomerWindowPanel::pick_data()

@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "masters/HintWindow.h"
 #include "platform/Controls.h"
+#include "support/DamagedPages.h"
 #include "support/FindControl.h"
 #include "support/SessionFixture.h"
 
@@ -53,6 +54,7 @@ class TestHint : public QObject {
 private slots:
     void opensWithKeyAndStoredText_data();
     void opensWithKeyAndStoredText();
+    void unreadableHintIsTold();
     void editModeToggles();
     void storeKeepsOneRowPerKey();
     void deleteHint_data();
@@ -99,6 +101,25 @@ void TestHint::opensWithKeyAndStoredText()
     for (const char* button : {"cmd編集", "cmd登録", "cmd削除", "cmdクリア", "cmd閉じる"})
         QCOMPARE(buttonColour(control<QPushButton>(*h, button)), QColor(0x59, 0x89, 0x9F));
     QVERIFY(f.messages.shown().isEmpty());
+}
+
+// A stored hint on damaged KivHint pages is not shown as no hint: the window
+// opens with the key and a box that says the hint could not be read, and why.
+void TestHint::unreadableHintIsTold()
+{
+    SessionFixture f;
+    f.folder.prepare({QStringLiteral("insert into KivHint values ('Velt', 'cmdHint', 'x', '保存したヒント')")});
+    QVERIFY(DamageTablePages(f.folder.dataDbPath(), QStringLiteral("KivHint")));
+    QVERIFY(f.open());
+    HintWindow* h = openHint(f);
+    QVERIFY(h);
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageBoxSpec& box = f.messages.shown().first();
+    QCOMPARE(box.title, QStringLiteral("エラー"));
+    QVERIFY2(box.text.startsWith(QStringLiteral("ヒントを読み込めませんでした。\n\n")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(box.text));
+    QCOMPARE(control<QLabel>(*h, "lblCtlName")->text(), QStringLiteral("cmdHint"));
+    QCOMPARE(control<MultiLineEdit>(*h, "txtContents")->toPlainText(), QString());
 }
 
 void TestHint::editModeToggles()

@@ -3,8 +3,6 @@
 // products, and importing a linked application's products.
 
 #include "ProductSamples.h"
-#include "app/ProductMaster.h"
-#include "app/SettingsRecord.h"
 #include "masters/ProductLink.h"
 #include "masters/ProductList.h"
 #include "platform/Database.h"
@@ -62,7 +60,9 @@ private slots:
     void listingCopiesEveryField();
     void failedListingKeepsTheList();
     void save();
-    void namesStoredWithBlanksAreEdited();
+    void namesThatDifferByBlanksStayApart();
+    void nameToWrite_data();
+    void nameToWrite();
     void saveRefusedPartWayWritesNothing();
     void deleteTicked();
     void linkColumns_data();
@@ -203,31 +203,61 @@ void TestProductList::save()
     QCOMPARE(f.master(), before);
 }
 
-void TestProductList::namesStoredWithBlanksAreEdited()
+// Older data holds names with blanks at their ends beside the same names
+// without them, and may hold a name twice: each row is a product of its own.
+// A list saved without an edit changes nothing; an edit reaches the product
+// of its own name alone.
+void TestProductList::namesThatDifferByBlanksStayApart()
 {
-    // Older data may hold names with blanks at their ends; writing the
-    // product under its name edits it rather than adding a second one.
     Files f;
     QVERIFY(f.data.exec(QStringLiteral("delete from 商品マスタ")));
-    QVERIFY(f.data.exec(QStringLiteral("insert into 商品マスタ (品名, 単価, 非課税) values "
-                                       "(' 定規　', 1, 1), ('のり ', 2, 0), ('のり', 3, 0)")));
-    f.putList({QStringLiteral("0, '　定規 ', NULL, NULL, '本', 100, 1, 'じょうぎ'"),
-               QStringLiteral("0, 'のり', NULL, NULL, NULL, 300, 0, 'のり'")});
+    QVERIFY(f.data.exec(QStringLiteral("insert into 商品マスタ values "
+                                       "('ボルト', NULL, NULL, '個', 1200000, 0, 'ぼると'), "
+                                       "('ボルト ', '部品', '', '箱', 9990000, 1, NULL), "
+                                       "('　座金', NULL, NULL, NULL, 100, -1, NULL), "
+                                       "('座金', '部品', NULL, NULL, 200, 0, 'ざがね'), "
+                                       "('座金', '部品', NULL, NULL, 300, 0, 'ざがね')")));
+    const QStringList stored = f.master();
+    QVERIFY(FillProductList(f.data, f.work, {}, kByName));
     Failure error;
     QVERIFY2(SaveProductList(f.data, f.work, &error), qPrintable(error.logText()));
-    // 定規 takes its name; のり has its name already, so 'のり ' is left alone.
-    QCOMPARE(f.master(), (QStringList{"商品マスタ|'定規'|<null>|<null>|'本'|100|1|'じょうぎ'",
-                                      "商品マスタ|'のり '|<null>|<null>|<null>|2|0|<null>",
-                                      "商品マスタ|'のり'|<null>|<null>|<null>|300|0|'のり'"}));
+    QCOMPARE(f.master(), stored);
 
-    // The detail panel's store the same way; the product keeps its 非課税.
-    QVERIFY(f.data.exec(QStringLiteral("insert into 商品マスタ (品名, 単価, 非課税) values ('　消しゴム', 5, 1)")));
-    ProductDetail eraser;
-    eraser.品名 = QStringLiteral("消しゴム");
-    eraser.単価 = Currency::fromWhole(60);
-    QVERIFY2(StoreProductDetail(f.data, SettingsRecord{}, eraser, &error), qPrintable(error.logText()));
-    QCOMPARE(f.master().size(), 4);
-    QCOMPARE(f.master().last(), QStringLiteral("商品マスタ|'消しゴム'|<null>|<null>|<null>|600000|1|<null>"));
+    QVERIFY(f.work.exec(QStringLiteral("update w商品マスタ set 単価 = 9980000 where 品名 = 'ボルト '")));
+    QVERIFY2(SaveProductList(f.data, f.work, &error), qPrintable(error.logText()));
+    QStringList edited = stored;
+    edited[1] = QStringLiteral("商品マスタ|'ボルト '|'部品'|''|'箱'|9980000|1|<null>");
+    QCOMPARE(f.master(), edited);
+}
+
+// A name typed or listed is written under the stored name it matches
+// exactly, blanks included; otherwise without blanks at its ends, and never
+// under a stored name that differs from it by blanks.
+void TestProductList::nameToWrite_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("stored");
+    // Stored: 'ボルト', 'ボルト ', ' ナット'.
+    QTest::newRow("stored as it stands") << "ボルト" << "ボルト" << true;
+    QTest::newRow("stored with its blank") << "ボルト " << "ボルト " << true;
+    QTest::newRow("other blanks: the name without them") << "　ボルト" << "ボルト" << true;
+    QTest::newRow("new: without its blanks") << "ねじ　" << "ねじ" << false;
+    QTest::newRow("stored only with a blank: a name of its own") << "ナット" << "ナット" << false;
+}
+
+void TestProductList::nameToWrite()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(bool, stored);
+    Files f;
+    QVERIFY(f.data.exec(QStringLiteral("insert into 商品マスタ (品名) values ('ボルト'), ('ボルト '), (' ナット')")));
+    Failure error;
+    const std::optional<ProductName> written = ProductNameToWrite(f.data, text, &error);
+    QVERIFY2(written, qPrintable(error.logText()));
+    QCOMPARE(written->name, name);
+    QCOMPARE(written->stored, stored);
 }
 
 void TestProductList::saveRefusedPartWayWritesNothing()

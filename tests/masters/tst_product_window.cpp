@@ -170,8 +170,10 @@ void TestProductWindow::failedSaveSaysSo()
 {
     ProductWindowFixture<> x;
     QVERIFY(x.w);
-    QVERIFY(x.f.data().exec(QStringLiteral("create trigger refuse before update on 商品マスタ when new.品名 = '鉛筆' "
+    // 鉛筆 (listed first) is written, then 消しゴム is refused: nothing stays.
+    QVERIFY(x.f.data().exec(QStringLiteral("create trigger refuse before update on 商品マスタ when new.品名 = '消しゴム' "
                                            "begin select raise(abort, 'refused by the test'); end")));
+    QVERIFY(x.model()->editCell(x.rowOf(QStringLiteral("鉛筆")), P::単位, QStringLiteral("ダース")));
     QVERIFY(x.model()->editCell(x.rowOf(QStringLiteral("消しゴム")), P::単位, QStringLiteral("本")));
     const QStringList before = x.master();
     control<QPushButton>(*x.w, "cmd登録")->click();

@@ -48,6 +48,9 @@ private slots:
     void pickRecalculatesTheLine_data();
     void pickRecalculatesTheLine();
     void panelEditsALongNamedProduct();
+    void namesThatDifferByBlanksStayApart();
+    void addUnderAStoredNameAsksFirst_data();
+    void addUnderAStoredNameAsksFirst();
     void pickFromTheMainWindow();
 };
 
@@ -280,6 +283,84 @@ void TestProductWindowPanel::panelEditsALongNamedProduct()
     QCOMPARE(TableSnapshot(f.data(), {QStringLiteral("商品マスタ")}),
              QStringList{QStringLiteral("商品マスタ|'%1'|'文具'|<null>|'個'|1200000|1|'とくちゅう'").arg(name)});
     QCOMPARE(control<WorkTableModel>(*w, "dat商品")->rowCount(), 1);
+}
+
+// ボルト and 「ボルト 」 (converted older data) are two products: the list's
+// 登録 without an edit and the panel's 詳細 → 登録 change neither; an edit in
+// the panel reaches the product it shows alone.
+void TestProductWindowPanel::namesThatDifferByBlanksStayApart()
+{
+    RecordingQuotationPort quotation;
+    SessionFixture f;
+    f.folder.prepare({QStringLiteral("insert into 商品マスタ values ('ボルト', NULL, NULL, '個', 1200000, 0, 'ぼると'), "
+                                     "('ボルト ', NULL, NULL, '箱', 9990000, 1, 'ぼると')")});
+    QVERIFY(f.open());
+    auto* w = openProductWindow(f, quotation);
+    QVERIFY(w);
+    const auto master = [&f] { return TableSnapshot(f.data(), {QStringLiteral("商品マスタ")}); };
+    const QStringList stored = master();
+    f.messages.setDefaultAnswer(MessageAnswer::Yes);
+
+    control<QPushButton>(*w, "cmd登録")->click();
+    QCOMPARE(master(), stored);
+
+    const WorkTableModel* list = control<WorkTableModel>(*w, "dat商品");
+    const int blank = list->text(0, P::品名) == QStringLiteral("ボルト ") ? 0 : 1;
+    QCOMPARE(list->text(blank, P::品名), QStringLiteral("ボルト "));
+    control<GridView>(*w, "Grid商品マスタ")->setCurrentCell(blank, P::単価);
+    control<QPushButton>(*w, "cmd詳細")->click();
+    QCOMPARE(control<QLineEdit>(*w, "txt品名詳細")->text(), QStringLiteral("ボルト "));
+    control<QPushButton>(*w, "cmd顧客詳細登録")->click();
+    QCOMPARE(master(), stored);
+
+    control<NumberBox>(*w, "num単価詳細")->setValue(Currency::fromWhole(998));
+    control<QPushButton>(*w, "cmd顧客詳細登録")->click();
+    QCOMPARE(master(), (QStringList{stored[0], QStringLiteral("商品マスタ|'ボルト '|<null>|<null>|'箱'|9980000|1|'ぼると'")}));
+    QCOMPARE(f.messages.texts(), (QStringList{QStringLiteral("商品情報 を登録します。よろしいですか"),
+                                              QStringLiteral("ボルト  を登録します。よろしいですか"),
+                                              QStringLiteral("ボルト  を登録します。よろしいですか")}));
+}
+
+// 追加 under the name of a stored product asks before it replaces that
+// product, naming it, No by default; No changes nothing and keeps the panel.
+// Once stored, the panel's product is its own: a second 登録 asks as usual.
+void TestProductWindowPanel::addUnderAStoredNameAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("いいえ") << false;
+    QTest::newRow("はい") << true;
+}
+
+void TestProductWindowPanel::addUnderAStoredNameAsksFirst()
+{
+    QFETCH(bool, yes);
+    RecordingQuotationPort quotation;
+    SessionFixture f;
+    f.folder.prepare({QStringLiteral("insert into 商品マスタ values ('ナット', '部品', NULL, '箱', 12345678, 1, 'なっと')")});
+    QVERIFY(f.open());
+    auto* w = openProductWindow(f, quotation);
+    QVERIFY(w);
+    const auto master = [&f] { return TableSnapshot(f.data(), {QStringLiteral("商品マスタ")}); };
+    const QStringList stored = master();
+    control<QPushButton>(*w, "cmd新規")->click();
+    control<QLineEdit>(*w, "txt品名詳細")->setText(QStringLiteral("ナット"));
+    control<NumberBox>(*w, "num単価詳細")->setValue(Currency::fromWhole(999));
+    f.messages.answerNext(yes ? MessageAnswer::Yes : MessageAnswer::No);
+
+    control<QPushButton>(*w, "cmd顧客詳細登録")->click();
+
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("「ナット」は登録済みです。登録済みの内容を画面の内容で置き換えます（空欄の項目は空欄になります）。よろしいですか")});
+    QCOMPARE(f.messages.shown().first().defaultButton, MessageBoxSpec::Default::No);
+    QVERIFY(control<QFrame>(*w, "Cn商品詳細")->isVisible());
+    if (!yes) {
+        QCOMPARE(master(), stored);
+        QCOMPARE(control<NumberBox>(*w, "num単価詳細")->value(), Currency::fromWhole(999));
+        return;
+    }
+    QCOMPARE(master(), QStringList{QStringLiteral("商品マスタ|'ナット'|<null>|<null>|<null>|9990000|1|<null>")});
+    f.messages.clear();
+    control<QPushButton>(*w, "cmd顧客詳細登録")->click();
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("ナット を登録します。よろしいですか")});
 }
 
 void TestProductWindowPanel::pickFromTheMainWindow()

@@ -12,6 +12,7 @@ private slots:
     void boundTextRoundTrips();
     void failedStatementInTransactionLeavesFileAsItWas();
     void upsertEditsFirstRowOrAdds();
+    void damagedPageMetPartWayIsAFailure();
     void commitNeedsTheFileInPlace_data();
     void commitNeedsTheFileInPlace();
 };
@@ -92,6 +93,44 @@ void TestFolderbase::upsertEditsFirstRowOrAdds()
     const auto rows = db.rows(QStringLiteral("select 品名, 単位 from 商品マスタ"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value(1).toString(), QStringLiteral("箱"));
+}
+
+// A table whose first pages read and whose last page is damaged: a walk of
+// its rows meets the damage after the first rows. That is a failure with the
+// reason, never a shorter result taken for the whole table.
+void TestFolderbase::damagedPageMetPartWayIsAFailure()
+{
+    TestFolder data;
+    qint64 lastPage = 0;
+    {
+        Database db;
+        QVERIFY(db.open(data.workDbPath(), Database::Role::Work));
+        QVERIFY(db.exec(QStringLiteral("create table t (v text)")));
+        QVERIFY(db.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
+                                       "insert into t select printf('%05d', i) || zeroblob(200) from n")));
+        lastPage = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        QVERIFY(db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong() == 4096);
+    }
+    {
+        QFile f(data.workDbPath());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((lastPage - 1) * 4096) && f.write(QByteArray(4096, '\x5a')) == 4096);
+    }
+    Database db;
+    QVERIFY(db.open(data.workDbPath(), Database::Role::Work));
+    const QString walk = QStringLiteral("select v from t order by rowid");
+    bool ok = true;
+    QVERIFY(db.rows(walk, {}, &ok).isEmpty());
+    QVERIFY(!ok);
+    QCOMPARE(db.lastError().reason, FailureReason::Damaged);
+    QVERIFY(db.damageMet());
+
+    Statement s(db, walk);
+    QVERIFY(s.run({}));
+    int read = 0;
+    while (s.next()) ++read;
+    QVERIFY2(read > 0 && read < 500, qPrintable(QString::number(read)));
+    QCOMPARE(s.error().reason, FailureReason::Damaged);
 }
 
 void TestFolderbase::commitNeedsTheFileInPlace_data()

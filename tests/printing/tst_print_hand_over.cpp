@@ -7,6 +7,7 @@
 #include "PrintRoadSupport.h"
 #include "app/QuotationPort.h"
 #include "printing/ReportDocument.h"
+#include "support/DamagedPages.h"
 #include "support/RecordingQuotationPort.h"
 #include "support/SessionFixture.h"
 #include "workspace/DetailLines.h"
@@ -65,6 +66,8 @@ private slots:
     void lineCount_data();
     void lineCount();
     void nothingOfAnEarlierQuotation();
+    void unreadableLinesOrSettingsStopTheRun_data();
+    void unreadableLinesOrSettingsStopTheRun();
     void previewShowsAWholePage_data();
     void previewShowsAWholePage();
 };
@@ -255,6 +258,65 @@ void TestPrintHandOver::nothingOfAnEarlierQuotation()
                                    QStringLiteral("印1"), QStringLiteral("77")})
             QVERIFY2(!printed.contains(old), qPrintable(old));
     }
+}
+
+// Lines of w明細 or print settings that cannot be read stop a preview or a
+// print with a box that says why: nothing reaches the preview or the
+// printer (never a quotation without its lines). Once the other program
+// lets go of the work file, its lines are as they were and print.
+void TestPrintHandOver::unreadableLinesOrSettingsStopTheRun_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("preview, the work file held by another connection")
+        << false << "work locked" << "見積書のプレビューを表示できませんでした。明細行を読み込めません。"
+        << "ファイルがほかのプログラムで使用中です";
+    QTest::newRow("print, damaged pages of w明細")
+        << true << "w明細" << "見積書を印刷できませんでした。明細行を読み込めません。" << "ファイルが壊れている可能性があります";
+    QTest::newRow("preview, damaged pages of 印刷情報")
+        << false << "印刷情報" << "見積書のプレビューを表示できませんでした。印刷設定を読み込めません。"
+        << "ファイルが壊れている可能性があります";
+}
+
+void TestPrintHandOver::unreadableLinesOrSettingsStopTheRun()
+{
+    QFETCH(bool, print);
+    QFETCH(QString, cause);
+    QFETCH(QString, said);
+    QFETCH(QString, reason);
+    HandOverFixture f;
+    QVERIFY(f.open());
+    QVERIFY(setLines(f.work(), {QStringLiteral("1:品名=りんご"), QStringLiteral("1:金額=1000")}));
+    const QStringList lines = TableSnapshot(f.work(), {QStringLiteral("w明細")});
+    Database other;
+    if (cause == u"work locked") {
+        QVERIFY(f.work().exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+        QVERIFY(other.open(f.folder.workDbPath(), Database::Role::Work));
+        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    } else {
+        Database& db = cause == u"w明細" ? f.work() : f.data();
+        const QString path = db.path();
+        db.close();
+        QVERIFY(DamageTablePages(path, cause));
+        QVERIFY(db.open(path, cause == u"w明細" ? Database::Role::Work : Database::Role::Data));
+    }
+
+    f.run(print);
+
+    QVERIFY(f.output.runs.isEmpty());
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageBoxSpec& box = f.messages.shown().first();
+    QCOMPARE(box.title, QStringLiteral("エラー"));
+    QVERIFY2(box.text.startsWith(said + QStringLiteral("\n\n")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    if (cause != u"work locked") return;
+    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    QCOMPARE(TableSnapshot(f.work(), {QStringLiteral("w明細")}), lines);
+    f.run(print);
+    QCOMPARE(f.output.runs.size(), 1);
+    QVERIFY(printedTexts(*f.output.runs.first().pages).contains(QStringLiteral("りんご")));
 }
 
 void TestPrintHandOver::previewShowsAWholePage_data()

@@ -4,6 +4,7 @@
 #include "StoreSamples.h"
 #include "platform/GridView.h"
 #include "workspace/QuotationStore.h"
+#include "support/DamagedPages.h"
 #include "support/FindControl.h"
 #include "support/TabFixtures.h"
 #include "platform/WorkTableModel.h"
@@ -73,6 +74,7 @@ private slots:
     void tickDeleteAndOpen();
     void failedDeleteKeepsListAndQuotations();
     void tickThatCannotBeWrittenIsShown();
+    void unreadableHeadersAreTold();
 };
 
 void TestHistory::listByFilter_data()
@@ -224,6 +226,37 @@ void TestHistory::tickThatCannotBeWrittenIsShown()
     QVERIFY(f.messages.shown()[0].detail.contains(QStringLiteral("read-only file")));
     QVERIFY(!historyRows(f)->value(rowOf(f, 6), 0).toBool());
     QCOMPARE(f.work().scalar(QStringLiteral("select count(*) from w履歴リスト where チェック <> 0")).toInt(), 0);
+}
+
+// 読込 on a data file whose 見積書ヘッダ pages are damaged (the start's reads
+// do not meet them) says so with the reason; the list and its count stay as
+// the last listing left them, never an empty list as if every quotation were
+// gone.
+void TestHistory::unreadableHeadersAreTold()
+{
+    HistoryTabFixture f;
+    openListed(f);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(listed(f).size(), 7);
+    const QStringList list = TableSnapshot(f.work(), {QStringLiteral("w履歴リスト")});
+    const std::optional<Currency> count = control<NumberBox>(f.history(), "num登録件数")->value();
+    QVERIFY(count);
+    f.data().close();
+    QVERIFY(DamageTablePages(f.folder.dataDbPath(), QStringLiteral("見積書ヘッダ")));
+    QVERIFY(f.data().open(f.folder.dataDbPath()));
+    f.messages.clear();
+
+    control<QPushButton>(f.history(), "cmd読込")->click();
+
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageBoxSpec& box = f.messages.shown().first();
+    QVERIFY2(box.text.startsWith(QStringLiteral("見積書の履歴を読み込めませんでした。一覧は変更していません。\n\n")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(box.text));
+    QVERIFY2(box.detail.contains(QStringLiteral("malformed")), qPrintable(box.detail));
+    QCOMPARE(TableSnapshot(f.work(), {QStringLiteral("w履歴リスト")}), list);
+    QCOMPARE(listed(f).size(), 7);
+    QCOMPARE(control<NumberBox>(f.history(), "num登録件数")->value(), count);
+    QVERIFY(control<QFrame>(f.history(), "CnRirekiMsg")->isHidden());
 }
 
 QTEST_MAIN(TestHistory)

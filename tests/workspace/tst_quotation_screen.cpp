@@ -1,3 +1,4 @@
+#include "support/DamagedPages.h"
 #include "support/FindControl.h"
 #include "support/TabFixtures.h"
 #include "support/WidgetText.h"
@@ -66,6 +67,8 @@ private slots:
     void packQuantityListFollowsColumnTitle();
     void productListOrderAndCustomers_data();
     void productListOrderAndCustomers();
+    void unreadableListsKeepWhatTheyOffered_data();
+    void unreadableListsKeepWhatTheyOffered();
 };
 
 void TestQuotationScreen::resetBringsKnownState_data()
@@ -350,6 +353,54 @@ void TestQuotationScreen::productListOrderAndCustomers()
     f.quotation().Clear見積書(true);
     QCOMPARE(items(control<TextComboBox>(f.quotation(), "cmb顧客名")), customers);
     QCOMPARE(f.history.customerNames, customers);
+}
+
+// A pick list whose master cannot be read (damaged pages met after the
+// start) keeps what it offered, and one box says which list and why: never
+// an empty list taken for a master without entries.
+void TestQuotationScreen::unreadableListsKeepWhatTheyOffered_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("products") << "商品マスタ" << "商品の一覧を読み込めませんでした。一覧は変更していません。";
+    QTest::newRow("code lists") << "コードマスタ" << "コード表を読み込めませんでした。一覧は変更していません。";
+    QTest::newRow("customers") << "顧客マスタ" << "顧客名の一覧を読み込めませんでした。一覧は変更していません。";
+}
+
+void TestQuotationScreen::unreadableListsKeepWhatTheyOffered()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, said);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.data().exec(QStringLiteral("insert into 商品マスタ (品名, 単価) values ('ボルト', 1200000)")));
+    QVERIFY(f.data().exec(QStringLiteral("insert into 顧客マスタ (顧客名, ふりがな) values ('青木商店', 'あおき')")));
+    QVERIFY(fillSlot(f, "単位", "01", "個"));
+    QVERIFY(fillSlot(f, "支払条件", "01", "現金"));
+    f.quotation().Clear見積書(true);
+    const auto offered = [&f] {
+        return QStringList{column(f.work(), QStringLiteral("select 品名 from w商品参照 order by rowid")).join(u','),
+                           column(f.work(), QStringLiteral("select sname from w単位参照 order by rowid")).join(u','),
+                           items(control<TextComboBox>(f.quotation(), "cmb単位詳細")).join(u','),
+                           items(control<TextComboBox>(f.quotation(), "cmb支払条件")).join(u','),
+                           items(control<TextComboBox>(f.quotation(), "cmb顧客名")).join(u','),
+                           f.history.customerNames.join(u',')};
+    };
+    const QStringList before = offered();
+    QCOMPARE(before, (QStringList{"ボルト", "個", "個", "現金", "青木商店", "青木商店"}));
+    const QString path = f.data().path();
+    f.data().close();
+    QVERIFY(DamageTablePages(path, table));
+    QVERIFY(f.data().open(path));
+    f.messages.clear();
+
+    f.quotation().Clear見積書(true);
+
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageBoxSpec& box = f.messages.shown().first();
+    QVERIFY2(box.text.startsWith(said + QStringLiteral("\n\n")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(box.text));
+    QCOMPARE(offered(), before);
 }
 
 QTEST_MAIN(TestQuotationScreen)

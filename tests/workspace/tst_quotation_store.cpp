@@ -334,11 +334,10 @@ void TestQuotationStore::queryHistory()
     filter.顧客名 = customer;
     if (!from.isEmpty()) filter.開始 = QDate::fromString(from, Qt::ISODate);
     if (!to.isEmpty()) filter.終了 = QDate::fromString(to, Qt::ISODate);
-    bool ok = false;
-    const QList<HistoryRow> rows = QueryHistory(db_, filter, &ok);
-    QVERIFY(ok);
+    const std::optional<QList<HistoryRow>> rows = QueryHistory(db_, filter);
+    QVERIFY(rows);
     QList<int> got;
-    for (const HistoryRow& r : rows) {
+    for (const HistoryRow& r : *rows) {
         got << r.伝票番号;
         const Listed& s = *std::find_if(kListed.begin(), kListed.end(), [&](const Listed& x) { return x.number == r.伝票番号; });
         QCOMPARE(r.日付.toString(), s.date);

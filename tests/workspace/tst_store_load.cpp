@@ -5,6 +5,7 @@
 // deleting are tst_load_browse; the store itself is tst_quotation_store.
 
 #include "StoreLoadSupport.h"
+#include "support/DamagedPages.h"
 
 class TestStoreLoad : public QObject {
     Q_OBJECT
@@ -295,17 +296,7 @@ void TestStoreLoad::failedStoreSaysWhy()
     QFETCH(QString, reason);
     QFETCH(QString, engine);
     QuotationTabFixture f;
-    if (cause == u"damaged") {
-        Database file;
-        QVERIFY(file.open(f.folder.dataDbPath(), Database::Role::Data, false));
-        const QList<QSqlRecord> pages = file.rows(QStringLiteral("select rootpage from sqlite_master where tbl_name = '見積書'"));
-        file.close();
-        QCOMPARE(pages.size(), 2);  // the table and its index
-        QFile damaged(f.folder.dataDbPath());
-        QVERIFY(damaged.open(QIODevice::ReadWrite));
-        for (const QSqlRecord& page : pages)
-            QVERIFY(damaged.seek((page.value(0).toLongLong() - 1) * 4096) && damaged.write(QByteArray(4096, '\x5a')) == 4096);
-    }
+    if (cause == u"damaged") QVERIFY(DamageTablePages(f.folder.dataDbPath(), QStringLiteral("見積書")));
     QVERIFY(f.open());
     fillScreen(f, QStringLiteral("32"));
     // A hundred lines of long names: the lines need pages the file does not have yet.

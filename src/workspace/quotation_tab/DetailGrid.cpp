@@ -19,7 +19,6 @@
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDetailLines, "velt.quotation")
-Q_LOGGING_CATEGORY(lcProductList, "velt.picklists")
 
 using namespace DetailLine;
 using Kind = WorkTableModel::Kind;
@@ -255,7 +254,11 @@ void DetailGrid::SetDD品名()
         QStringLiteral("select 品名, 商品区分, 入数, 単位, 単価, 非課税, ふりがな from 商品マスタ "
                        "where 品名 is not null") + order,
         {}, &ok);
-    if (!ok) qCWarning(lcProductList) << "products could not be read:" << session_.DataDb().lastError();
+    if (!ok) {
+        // The drop-down keeps what it offered.
+        messages().ShowFailure(ListNotRead(QStringLiteral("商品の一覧")), session_.DataDb().lastError());
+        return;
+    }
     QList<QVariantList> rows;
     rows.reserve(products.size());
     for (const QSqlRecord& r : products) {

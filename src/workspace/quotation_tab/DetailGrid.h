@@ -88,7 +88,8 @@ public:
     void setDetailsChanged(std::optional<bool> changed) { DetailsChanged = changed; }
 
     // ---- Drop-down lists -------------------------------------------------------
-    // Rebuilds the product list w商品参照 from the product master.
+    // Rebuilds the product list w商品参照 from the product master; when the
+    // master cannot be read it says so and the list keeps what it offered.
     void SetDD品名();
     // A code list's work table was rebuilt: its drop-down reads it again.
     void refreshCodeList(CodeList list);

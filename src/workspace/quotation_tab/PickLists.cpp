@@ -6,14 +6,12 @@
 #include "workspace/quotation_tab/ProductDetailPanel.h"
 
 #include "app/CodeLists.h"
+#include "app/MessageCatalog.h"
 #include "app/Session.h"
 #include "workspace/TabLinks.h"
 
-#include <QLoggingCategory>
 #include <functional>
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcPickLists, "velt.quotation")
 
 PickLists::PickLists(Session& session, HeaderPanel& header, DetailGrid& grid, ProductDetailPanel& productPanel,
                      HistoryList& history)
@@ -50,15 +48,23 @@ void PickLists::Readコード表(const QString& kind)
         {QStringLiteral("受渡場所"), QString(), headerList(HeaderPanel::CodeList::Delivery), std::nullopt},
         {QStringLiteral("納期"), QString(), headerList(HeaderPanel::CodeList::DeliveryDate), std::nullopt},
     };
+    std::optional<Failure> failure;
     for (const Section& s : sections) {
         if (kind != s.kcode && kind != all) continue;
-        const QStringList entries = s.table.isEmpty()
-                                        ? ReadCodeEntries(session_.DataDb(), s.kcode)
-                                        : RebuildReferenceTable(session_.DataDb(), session_.WorkDb(), s.kcode, s.table);
+        Failure error;
+        const std::optional<QStringList> entries =
+            s.table.isEmpty() ? ReadCodeEntries(session_.DataDb(), s.kcode, &error)
+                              : RebuildReferenceTable(session_.DataDb(), session_.WorkDb(), s.kcode, s.table, &error);
+        // A list that cannot be read keeps what it offered.
+        if (!entries) {
+            if (!failure) failure = error;
+            continue;
+        }
         // The list is replaced; a text already typed into the box stays.
-        s.setList(entries);
+        s.setList(*entries);
         if (s.gridList) grid_.refreshCodeList(*s.gridList);
     }
+    if (failure) session_.messages().ShowFailure(ListNotRead(QStringLiteral("コード表")), *failure);
 }
 
 void PickLists::AddCmb顧客名()
@@ -66,7 +72,11 @@ void PickLists::AddCmb顧客名()
     bool ok = false;
     const QList<QSqlRecord> rows =
         session_.DataDb().rows(QStringLiteral("select 顧客名 from 顧客マスタ order by ふりがな collate japanese"), {}, &ok);
-    if (!ok) qCWarning(lcPickLists) << "customers could not be read:" << session_.DataDb().lastError();
+    if (!ok) {
+        // Both lists keep what they offered.
+        session_.messages().ShowFailure(ListNotRead(QStringLiteral("顧客名の一覧")), session_.DataDb().lastError());
+        return;
+    }
     // No customer at all: both lists stay as they were.
     if (rows.isEmpty()) return;
     QStringList names;

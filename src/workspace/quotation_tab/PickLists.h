@@ -18,10 +18,12 @@ public:
               HistoryList& history);
 
     // Reads the code lists of kind `kind` ("すべて": every one) into the
-    // parts; a text already typed into a box stays.
+    // parts; a text already typed into a box stays. A list that cannot be
+    // read keeps what it offered, and one box says why.
     void Readコード表(const QString& kind);
     // The customer names into the header's and the history filter's lists;
-    // with no customer at all both lists stay as they were.
+    // with no customer at all, or when they cannot be read (a box says why),
+    // both lists stay as they were.
     void AddCmb顧客名();
 
 private:
