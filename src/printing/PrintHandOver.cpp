@@ -2,8 +2,7 @@
 
 #include "app/DetailWorkTable.h"
 #include "app/Session.h"
-#include "printing/RptQuotationA4.h"
-#include "printing/RptQuotationB5.h"
+#include "printing/QuotationLayouts.h"
 
 #include <QLoggingCategory>
 
@@ -74,19 +73,15 @@ void PrintHandOver::dispatch(const PrintRequest& request)
 
 void PrintHandOver::SetPrnData見積書A4(bool sw, bool sw2)
 {
-    run(QStringLiteral("MA4"), sw, sw2, [](PrnData見積書 d, PrintSettingsEntry p, SettingsRecord s) {
-        return std::make_unique<Rpt見積書A401>(std::move(d), std::move(p), std::move(s));
-    });
+    run(QStringLiteral("MA4"), sw, sw2);
 }
 
 void PrintHandOver::SetPrnData見積書B5(bool sw, bool sw2)
 {
-    run(QStringLiteral("MB5"), sw, sw2, [](PrnData見積書 d, PrintSettingsEntry p, SettingsRecord s) {
-        return std::make_unique<rpt見積書B5>(std::move(d), std::move(p), std::move(s));
-    });
+    run(QStringLiteral("MB5"), sw, sw2);
 }
 
-void PrintHandOver::run(const QString& layoutCode, bool sw, bool sw2, const ReportFactory& makeReport)
+void PrintHandOver::run(const QString& layoutCode, bool sw, bool sw2)
 {
     // Lines or print settings that cannot be read (another program holds the
     // file, damaged pages) stop the run with the reason: never a quotation
@@ -115,7 +110,7 @@ void PrintHandOver::run(const QString& layoutCode, bool sw, bool sw2, const Repo
     prnData_.明細行数 = qint16(used);
 
     // A new report per run; the pages it built outlive it.
-    const std::unique_ptr<QuotationReport> report = makeReport(prnData_, settings, session_.設定情報);
+    const std::unique_ptr<QuotationReport> report = MakeQuotationReport(layoutCode, prnData_, settings, session_.設定情報);
     auto pages = std::make_shared<const ReportDocument>(report->build(lines.first(used)));
     if (!sw) {
         output().preview(std::move(pages), QStringLiteral("印刷プレビュー"));

@@ -17,11 +17,7 @@
 #include "printing/PrnData.h"
 #include "printing/ReportOutput.h"
 
-#include <functional>
-#include <memory>
-
 class Database;
-class QuotationReport;
 class Session;
 struct PrintSettingsEntry;
 struct SettingsRecord;
@@ -60,9 +56,8 @@ public:
     void closePreviews();
 
 private:
-    using ReportFactory =
-        std::function<std::unique_ptr<QuotationReport>(PrnData見積書, PrintSettingsEntry, SettingsRecord)>;
-    void run(const QString& layoutCode, bool sw, bool sw2, const ReportFactory& makeReport);
+    // layoutCode: "MA4" or "MB5", the layout and its print settings.
+    void run(const QString& layoutCode, bool sw, bool sw2);
     ReportOutput& output();
 
     Session& session_;

@@ -6,7 +6,7 @@
 #include "app/UiBuild.h"
 #include "platform/Fonts.h"
 #include "printing/PrintSettingsSample.h"
-#include "printing/QuotationReport.h"
+#include "printing/QuotationLayouts.h"
 
 #include <QLoggingCategory>
 #include <QMouseEvent>
