@@ -50,6 +50,11 @@ Failure SqlFailure(const QSqlError& error)
     return sqlFailure(error, nullptr);
 }
 
+Failure SqlFailure(const QSqlError& error, const QSqlDatabase& connection)
+{
+    return sqlFailure(error, SqliteHandle(connection));
+}
+
 bool Database::fail(const QString& what, const QSqlError& error, const QString& sql)
 {
     return fail(what, sqlFailure(error, SqliteHandle(db_)), sql);

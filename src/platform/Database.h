@@ -31,8 +31,10 @@
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
 // What Qt's SQLite driver reported, as a failure: SQLite's result code and
-// words, the reason they name.
+// words, the reason they name. With the connection that failed, the
+// extended code it still holds names the reason more closely.
 Failure SqlFailure(const QSqlError& error);
+Failure SqlFailure(const QSqlError& error, const QSqlDatabase& connection);
 
 // Column name / value pairs in the order they are written.
 using Fields = QList<std::pair<QString, QVariant>>;

@@ -14,6 +14,10 @@
 //   and a reader that stops making progress, crashes or runs out of memory.
 // - "SQLite format 3" at byte 0: an SQLite file of the same tables and
 //   columns, opened read-only (no journal, no WAL file is ever created).
+//   Before anything is read, the file is checked as the program's own files
+//   are at start (platform/SqliteFile.h): one cut short is refused as
+//   damaged, one whose program left a change unfinished (a hot journal,
+//   which a reader cannot roll back) is refused as such.
 // - anything else: not a database.
 // The file is never changed.
 //
