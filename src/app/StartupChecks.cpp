@@ -135,9 +135,12 @@ std::optional<StartupProblem> OpenDataFiles(Session& session)
     for (const auto& f : files) {
         if (const auto missing = CheckRequiredTables(*f.db, f.role)) return fail(f.path, *missing);
     }
-    // From here on the files are the program's: their journals are set.
-    session.DataDb().configure();
-    session.WorkDb().configure();
+    // From here on the files are the program's: their journals are set, and
+    // a file of an earlier build gets the program's mark.
+    for (const auto& f : files) {
+        f.db->configure();
+        SqliteFile::mark(*f.db);
+    }
     return std::nullopt;
 }
 

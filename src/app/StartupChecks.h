@@ -32,8 +32,8 @@ void ShowStartupProblem(const MessageCatalog& messages, const StartupProblem& pr
 // Checks the folder and the files of the session and opens DataDb and WorkDb
 // at their paths. On a problem both are closed again and nothing has been
 // written to either file or created in the folder (beyond SQLite's rollback
-// of an unfinished change a journal held); otherwise both are open and
-// configured for the run.
+// of an unfinished change a journal held); otherwise both are open,
+// configured for the run and carry the program's mark.
 std::optional<StartupProblem> OpenDataFiles(Session& session);
 
 // After the main window's load: the first failure of the load's reads that

@@ -203,6 +203,13 @@ public:
     void close();
     bool isOpen() const { return backend_ != nullptr; }
     Format format() const { return format_; }
+    // True for an SQLite file of the program's own, whose header carries its
+    // mark (platform/SqliteFile.h): a copy of a data file of this program.
+    // Its money columns hold INTEGER ten-thousandths (the program's
+    // Currency), where every other link file holds yen; the values come back
+    // as stored all the same, and a reader that knows its money columns
+    // reads them at that scale.
+    bool ownFormat() const;
     QString path() const { return path_; }
 
     Error error() const { return error_; }

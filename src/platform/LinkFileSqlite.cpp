@@ -217,8 +217,8 @@ public:
         if (!db_.open()) return fail(failure, SqlFailure(db_.lastError()));
         // Texts in SQL order as LinkFile::rows() orders them: in Japanese order.
         RegisterJapaneseCollation(db_);
-        // The tables and the file's length under one read lock, so that no
-        // writer changes the file in between. The first read also
+        // The tables, the mark and the file's length under one read lock,
+        // so that no writer changes the file in between. The first read also
         // finds a journal its own program left unfinished, which a reader
         // cannot roll back (the file is refused, and named as such).
         QSqlQuery q(db_);
@@ -241,10 +241,14 @@ public:
         // Bytes cut off the end read as zeros without a word from SQLite: a
         // file shorter than its header says is refused before it is read.
         if (const std::optional<Failure> cut = SqliteFile::checkLength(path)) return failed(*cut);
+        if (!q.exec(QStringLiteral("pragma application_id"))) return failed(SqlFailure(q.lastError(), db_));
+        ownMark_ = q.next() && q.value(0).toLongLong() == SqliteFile::kOwnApplicationId;
         q.finish();
         q.exec(QStringLiteral("commit"));
         return true;
     }
+
+    bool carriesOwnMark() const override { return ownMark_; }
 
     QStringList tables() const override { return tables_; }
 
@@ -571,6 +575,7 @@ private:
     QString connection_;
     QSqlDatabase db_;
     QStringList tables_;
+    bool ownMark_ = false;
 };
 
 }  // namespace

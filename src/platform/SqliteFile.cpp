@@ -74,4 +74,12 @@ std::optional<Failure> rollBackUnfinishedChange(const QString& path)
     return failed;
 }
 
+bool mark(Database& db)
+{
+    bool ok = false;
+    if (db.scalar(QStringLiteral("pragma application_id"), {}, &ok).toLongLong() == kOwnApplicationId && ok) return true;
+    // A pragma takes no bound value; the mark is the program's own number.
+    return db.exec(QStringLiteral("pragma application_id = %1").arg(kOwnApplicationId));
+}
+
 }  // namespace SqliteFile

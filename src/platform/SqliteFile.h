@@ -12,13 +12,22 @@
 //   has rolled that change back, the file itself is not what its header says
 //   (a file killed while its change was being written can be shorter than
 //   its header counts, and is whole again once rolled back).
+// - The program's own files carry its mark in their header (SQLite's
+//   application_id, set by data/*.sql and at start): their money columns hold
+//   INTEGER ten-thousandths, where other files hold yen.
 
 #include "platform/Failure.h"
 
 #include <QString>
 #include <optional>
 
+class Database;
+
 namespace SqliteFile {
+
+// The mark of the program's own SQLite files ("VELT", 1447382100 as
+// data/*.sql write it).
+inline constexpr qint32 kOwnApplicationId = 0x56454C54;
 
 // Nothing when the SQLite file at path is as long as its header says; else
 // that it is cut short (Damaged), with the length it should have. While a
@@ -32,5 +41,10 @@ std::optional<Failure> checkLength(const QString& path);
 // holds; the file is closed again without a checkpoint. Nothing when there
 // is no journal or SQLite has dealt with it; else why it could not.
 std::optional<Failure> rollBackUnfinishedChange(const QString& path);
+
+// Puts the program's mark into the header of an open file of the program's
+// that lacks it (a file made by an earlier build). False (logged, with the
+// database's lastError()) when it could not be written.
+bool mark(Database& db);
 
 }  // namespace SqliteFile

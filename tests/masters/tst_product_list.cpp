@@ -71,6 +71,8 @@ private slots:
     void linkImport_data();
     void linkImport();
     void linkImportTwice();
+    void linkToADataFileOfTheProgram_data();
+    void linkToADataFileOfTheProgram();
     void cutOrUnfinishedLinkFileLeavesTheList_data();
     void cutOrUnfinishedLinkFileLeavesTheList();
 };
@@ -383,6 +385,49 @@ void TestProductList::linkImportTwice()
     QVERIFY(ImportProductLink(path, columns, f.work).ok);
     QVERIFY(ImportProductLink(path, columns, f.work).ok);
     QCOMPARE(f.list(), samples::importedRows(true));
+}
+
+void TestProductList::linkToADataFileOfTheProgram_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a copy of the shipped data file") << true;
+    QTest::newRow("a data file of an earlier build, without the mark") << false;
+}
+
+// 商品リンクパス naming a data file of this program (another PC's): its
+// prices are ten-thousandths of a yen, as the program stores them, and are
+// listed and saved as they are (120 yen stays 120 yen). A data file of an
+// earlier build, which lacks the program's mark, cannot be told from one
+// that holds yen: it is not read, and nothing changes.
+void TestProductList::linkToADataFileOfTheProgram()
+{
+    QFETCH(bool, marked);
+    Files f;
+    const QString path = f.folder.root() + QStringLiteral("/VeltData2K.mdb");
+    QVERIFY(TestFolder::copyShipped(QStringLiteral("VeltData2K.mdb"), path));
+    f.folder.prepare({QStringLiteral("insert into 商品マスタ (品名, 入数, 単位, 単価, 非課税, ふりがな) values "
+                                     "('ボルト', '10', '個', 1200000, 0, 'ぼると'), "
+                                     "('髙級ボルト①', NULL, '箱', 12345678, 1, 'こうきゅうぼると')"),
+                      marked ? QStringLiteral("select 1") : QStringLiteral("pragma application_id = 0")},
+                     path);
+    const QStringList list = f.list();
+    const QStringList master = f.master();
+
+    const ProductLinkResult result = ImportProductLink(path, ProductLinkColumns(QStringLiteral("Dovan請求書")), f.work);
+
+    QCOMPARE(result.ok, marked);
+    if (!marked) {
+        QVERIFY2(result.error.said.contains(QStringLiteral("「VeltData2K.mdb」は、このプログラムの以前の版のデータファイルのようです")),
+                 qPrintable(result.error.logText()));
+        QCOMPARE(f.list(), list);
+        QCOMPARE(f.master(), master);
+        return;
+    }
+    QCOMPARE(f.list(), (QStringList{"w商品マスタ|0|'髙級ボルト①'|<null>|<null>|'箱'|12345678|1|'こうきゅうぼると'",
+                                    "w商品マスタ|0|'ボルト'|<null>|'10'|'個'|1200000|0|'ぼると'"}));
+    QVERIFY(SaveProductList(f.data, f.work));
+    QCOMPARE(QueryCells(f.data, QStringLiteral("select 品名, 単価 from 商品マスタ where 品名 like '%ボルト%' order by 単価")),
+             (QStringList{"'ボルト'|1200000", "'髙級ボルト①'|12345678"}));
 }
 
 void TestProductList::cutOrUnfinishedLinkFileLeavesTheList_data()

@@ -4,6 +4,7 @@
 
 #include "LinkFiles.h"
 #include "platform/LinkFile.h"
+#include "platform/SqliteFile.h"
 #include "support/SqliteDamage.h"
 #include "support/TestFolder.h"
 
@@ -28,6 +29,8 @@ private slots:
     void sqliteFileCutShortOrUnfinishedIsRefused_data();
     void sqliteFileCutShortOrUnfinishedIsRefused();
     void damagedSqlitePageFailsTheRead();
+    void programsOwnFileIsKnownByItsMark_data();
+    void programsOwnFileIsKnownByItsMark();
     void damagedJetFileIsNamedDamaged_data();
     void damagedJetFileIsNamedDamaged();
     void jetReaderLimitsEndTheRead_data();
@@ -224,6 +227,31 @@ void TestLinkFileOpen::damagedSqlitePageFailsTheRead()
     QVERIFY(!link.rows(QStringLiteral("商品マスタ")));
     QCOMPARE(link.failure().reason, FailureReason::Damaged);
     QVERIFY2(link.failure().said.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(link.errorText()));
+}
+
+void TestLinkFileOpen::programsOwnFileIsKnownByItsMark_data()
+{
+    QTest::addColumn<qint64>("mark");  // the file's application_id
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the program's mark") << qint64(SqliteFile::kOwnApplicationId) << true;
+    QTest::newRow("another program's mark") << qint64(0x0f055112) << false;
+    QTest::newRow("no mark") << qint64(0) << false;
+}
+
+// A file with the program's mark in its header is one of the program's
+// own; its values still come back as stored.
+void TestLinkFileOpen::programsOwnFileIsKnownByItsMark()
+{
+    QFETCH(qint64, mark);
+    QFETCH(bool, own);
+    LinkFile link;
+    QVERIFY(folder_.openNew(link, {QStringLiteral("pragma application_id = %1").arg(mark),
+                                   QStringLiteral("create table 商品マスタ (品名 TEXT, 単価 INTEGER)"),
+                                   QStringLiteral("insert into 商品マスタ values ('ボルト', 1200000)")}));
+    QCOMPARE(link.ownFormat(), own);
+    const auto table = link.rows(QStringLiteral("商品マスタ"));
+    QVERIFY(table);
+    QCOMPARE(table->rows.first().value(QStringLiteral("単価")), QVariant(qlonglong(1200000)));
 }
 
 void TestLinkFileOpen::damagedJetFileIsNamedDamaged_data()
