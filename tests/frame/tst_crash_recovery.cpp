@@ -2,17 +2,25 @@
 // (velt_write_probe), then started again: every start after such a crash
 // goes through (a journal the crash left beside a file is rolled back, a log
 // is taken in), both files are whole, and every write is there whole or not
-// at all, nothing half.
+// at all, nothing half. And a data file deleted under the running program:
+// a copy put back under its name starts whole, without the gone file's log.
 
 #include "app/Session.h"
 #include "frame/Velt.h"
+#include "platform/Controls.h"
 #include "platform/Database.h"
+#include "platform/WorkTableModel.h"
+#include "support/FindControl.h"
+#include "support/MainWindowFixture.h"
 #include "support/OldDataFile.h"
 #include "support/SessionFixture.h"
 #include "support/TestFolder.h"
+#include "workspace/quotation_tab/QuotationTab.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QtEndian>
@@ -203,6 +211,7 @@ private slots:
     void killedWriteThenStart_data();
     void killedWriteThenStart();
     void workFileKilledInsideACommitStarts();
+    void dataFileGoneWhileOpenThenACopyPutBack();
 };
 
 void TestCrashRecovery::killedWriteThenStart_data()
@@ -304,6 +313,50 @@ void TestCrashRecovery::workFileKilledInsideACommitStarts()
     Database db;
     QVERIFY(db.open(work, Database::Role::Work, false));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from w商品マスタ")).toInt(), 0);
+}
+
+// The data file deleted while the program runs: the store that finds it gone
+// says so, and that the file's log is set aside as the program ends; a
+// backup copy put back under the name afterwards starts whole with its own
+// rows, none of the gone file's quotations laid over it.
+void TestCrashRecovery::dataFileGoneWhileOpenThenACopyPutBack()
+{
+    MainWindowFixture f;
+    const QString path = f.folder.dataDbPath();
+    const QString backup = f.folder.root() + QStringLiteral("/backup.mdb");
+    f.folder.prepare({QStringLiteral("insert into 顧客マスタ (顧客名) values ('控えの顧客')")});
+    QVERIFY(QFile::copy(path, backup));
+    QVERIFY(f.open());
+    QuotationTab& q = f.quotation();
+    auto* lines = q.findChild<WorkTableModel*>(QStringLiteral("wkDat"));
+    const auto store = [&](const QString& number) {
+        control<QLineEdit>(q, "txtNo")->setText(number);
+        control<TextComboBox>(q, "cmb顧客名")->setText(QStringLiteral("乙商店"));
+        QVERIFY(lines->editCell(0, lines->columnOf(QStringLiteral("金額")), QStringLiteral("500")));
+        control<QPushButton>(q, "cmd登録")->click();  // answered Yes
+    };
+    for (const QString& number : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) store(number);
+    QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from 見積書ヘッダ")).toInt(), 3);
+    QVERIFY(QFile::remove(path));
+    f.messages.clear();
+
+    store(QStringLiteral("4"));
+
+    const QString box = f.messages.texts().join(u'\n');
+    QVERIFY2(box.contains(QStringLiteral("が開いたときの場所にありません（削除または移動されました）。")), qPrintable(box));
+    QVERIFY2(box.contains(QStringLiteral("VeltData2K.mdb-wal と VeltData2K.mdb-shm は、あとでこの場所に置かれるファイルに取り込まれないよう、"
+                                         "プログラムの終了時に名前の後ろに「.orphaned-")),
+             qPrintable(box));
+    f.window.close();
+    QVERIFY(QFile::copy(backup, path));
+
+    QCOMPARE(boxesOfAStart(f.folder, f.folder.programFolder()), QStringList{});
+    Database data;
+    QVERIFY(data.open(path, Database::Role::Data, false));
+    QCOMPARE(data.scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(QueryCells(data, QStringLiteral("select 顧客名 from 顧客マスタ")), QStringList{"'控えの顧客'"});
+    QCOMPARE(data.scalar(QStringLiteral("select count(*) from 見積書ヘッダ")).toInt(), 0);
+    QCOMPARE(QDir(f.folder.dataFolder()).entryList({QStringLiteral("VeltData2K.mdb-*.orphaned-*")}, QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(TestCrashRecovery)
