@@ -9,6 +9,9 @@
 -- Column order is significant: several statements copy rows with "select *".
 
 PRAGMA page_size = 4096;
+-- The program's mark ("VELT"): a file that carries it is one of the program's
+-- own, whose money columns hold INTEGER ten-thousandths.
+PRAGMA application_id = 1447382100;
 
 BEGIN;
 

@@ -5,6 +5,9 @@
 -- rows are copied between tables with "select *".
 
 PRAGMA page_size = 4096;
+-- The program's mark ("VELT"): a file that carries it is one of the program's
+-- own, whose money columns hold INTEGER ten-thousandths.
+PRAGMA application_id = 1447382100;
 
 BEGIN;
 

@@ -11,6 +11,9 @@
 -- data when it is updated.
 
 PRAGMA page_size = 4096;
+-- The program's mark ("VELT"): a file that carries it is one of the program's
+-- own, whose money columns hold INTEGER ten-thousandths.
+PRAGMA application_id = 1447382100;
 
 CREATE TABLE 郵便番号辞書 (
     郵便番号     TEXT NOT NULL,

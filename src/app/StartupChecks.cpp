@@ -2,12 +2,11 @@
 
 #include "app/MessageCatalog.h"
 #include "app/Session.h"
+#include "platform/SqliteFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QtEndian>
 
 namespace {
 
@@ -83,30 +82,6 @@ std::optional<Failure> CheckRequiredTables(Database& db, Database::Role file)
     return std::nullopt;
 }
 
-std::optional<Failure> CheckFileLength(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;  // the open that follows says why
-    const QByteArray header = f.read(100);
-    const qint64 size = f.size();
-    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
-    // The page size (1 stands for 65536) and, while the header's change
-    // counter vouches for it, the number of pages the file holds.
-    const quint32 stored = qFromBigEndian<quint16>(header.constData() + 16);
-    const qint64 pageSize = stored == 1 ? 65536 : stored;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return std::nullopt;  // SQLite's open tells
-    // (A write-ahead log beside it may still hold pages a checkpoint had not
-    // yet written when it stopped: then only the page size is checked.)
-    const quint32 pages = qFromBigEndian<quint32>(header.constData() + 28);
-    const bool pagesKnown = pages > 0 && qFromBigEndian<quint32>(header.constData() + 24) == qFromBigEndian<quint32>(header.constData() + 92) &&
-                            QFileInfo(path + QStringLiteral("-wal")).size() == 0;
-    if (size % pageSize == 0 && (!pagesKnown || qint64(pages) * pageSize <= size)) return std::nullopt;
-    const QString expected = pagesKnown ? QStringLiteral("%1 バイトのはずが").arg(qint64(pages) * pageSize)
-                                        : QStringLiteral("ページ（%1 バイト）の整数倍のはずが").arg(pageSize);
-    return Failure::because(FailureReason::Damaged)
-        .prepend(QStringLiteral("ファイルが途中で切れています（%1 %2 バイトしかありません）。").arg(expected).arg(size));
-}
-
 void ShowStartupProblem(const MessageCatalog& messages, const StartupProblem& problem)
 {
     MessageBoxSpec spec;
@@ -140,8 +115,12 @@ std::optional<StartupProblem> OpenDataFiles(Session& session)
         if (!QFileInfo(f.path).isWritable())
             return StartupProblem{f.path, Failure(QStringLiteral("このファイルに書き込めません (読み取り専用です)。"))};
     }
+    // A journal left by a write that stopped (a crash, a power cut) is rolled
+    // back first, as SQLite's own open would: until then the file can be
+    // shorter than its header counts and yet whole. Then the length.
     for (const auto& f : files) {
-        if (auto cut = CheckFileLength(f.path)) return StartupProblem{f.path, *cut};
+        if (auto failed = SqliteFile::rollBackUnfinishedChange(f.path)) return StartupProblem{f.path, *failed};
+        if (auto cut = SqliteFile::checkLength(f.path)) return StartupProblem{f.path, *cut};
     }
 
     const auto fail = [&session](const QString& file, const Failure& detail) {
@@ -156,9 +135,12 @@ std::optional<StartupProblem> OpenDataFiles(Session& session)
     for (const auto& f : files) {
         if (const auto missing = CheckRequiredTables(*f.db, f.role)) return fail(f.path, *missing);
     }
-    // From here on the files are the program's: their journals are set.
-    session.DataDb().configure();
-    session.WorkDb().configure();
+    // From here on the files are the program's: their journals are set, and
+    // a file of an earlier build gets the program's mark.
+    for (const auto& f : files) {
+        f.db->configure();
+        SqliteFile::mark(*f.db);
+    }
     return std::nullopt;
 }
 

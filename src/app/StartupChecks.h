@@ -1,11 +1,12 @@
 #pragma once
 // What start-up does with the data files before anything is written to them:
-// check that both files and their folder can be written, that neither is cut
-// short, open both databases and check that each holds every table and
-// column the program reads and writes. Every check of the files at start-up
-// belongs here; the main window's load shows the problem in the start-up
-// error box and ends. So it does when the load's own first reads meet a
-// damaged file (DamageMetByTheLoad).
+// check that both files and their folder can be written, let SQLite roll back
+// the unfinished change a crash left in a journal beside either, check that
+// neither is cut short (platform/SqliteFile.h), open both databases and check
+// that each holds every table and column the program reads and writes.
+// Every check of the files at start-up belongs here; the main window's load
+// shows the problem in the start-up error box and ends. So it does when the
+// load's own first reads meet a damaged file (DamageMetByTheLoad).
 
 #include "platform/Database.h"
 #include "platform/Failure.h"
@@ -30,8 +31,9 @@ void ShowStartupProblem(const MessageCatalog& messages, const StartupProblem& pr
 
 // Checks the folder and the files of the session and opens DataDb and WorkDb
 // at their paths. On a problem both are closed again and nothing has been
-// written to either file or created in the folder; otherwise both are open
-// and configured for the run.
+// written to either file or created in the folder (beyond SQLite's rollback
+// of an unfinished change a journal held); otherwise both are open,
+// configured for the run and carry the program's mark.
 std::optional<StartupProblem> OpenDataFiles(Session& session);
 
 // After the main window's load: the first failure of the load's reads that
@@ -61,8 +63,3 @@ const QList<RequiredTable>& RequiredTables(Database::Role file);
 // (an emptied file, a database of other tables), or what SQLite said when the
 // list of its tables cannot be read.
 std::optional<Failure> CheckRequiredTables(Database& db, Database::Role file);
-
-// Nothing when the SQLite file at path is as long as its header says;
-// else that it is cut short (damaged). A file that is no SQLite file is left
-// to the open that follows.
-std::optional<Failure> CheckFileLength(const QString& path);

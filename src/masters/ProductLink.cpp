@@ -2,9 +2,12 @@
 
 #include "app/CodeLists.h"
 #include "app/ProductMaster.h"
+#include "app/StartupChecks.h"
 #include "platform/Database.h"
 #include "platform/LinkFile.h"
 
+#include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -28,6 +31,27 @@ Failure badValue(const QString& column, const QVariant& v)
     return Failure(QStringLiteral("テーブル「%1」の列「%2」の値「%3」を読み込めません。").arg(kTable, column, v.toString()));
 }
 
+// A file with every table of the program's data file but without the
+// program's mark: a data file of an earlier build, whose 単価 holds
+// ten-thousandths of a yen, or a file that only looks like one, whose 単価
+// would hold yen. Which of the two cannot be told, so it is not read: one
+// start of this build on that file marks it.
+bool unmarkedDataFile(const LinkFile& link)
+{
+    if (link.format() != LinkFile::Format::SQLite || link.ownFormat()) return false;
+    const QList<RequiredTable>& tables = RequiredTables(Database::Role::Data);
+    return std::all_of(tables.begin(), tables.end(), [&link](const RequiredTable& t) { return link.hasTable(t.table); });
+}
+
+// A price as the file holds it: ten-thousandths of a yen in a file of the
+// program's own (as it stores them), yen in any other.
+std::optional<Currency> price(const QVariant& v, bool ownFormat)
+{
+    if (!ownFormat) return LinkFile::toCurrency(v);
+    if (!dbv::isIntegral(v)) return std::nullopt;
+    return Currency::fromRaw(v.toLongLong());
+}
+
 }  // namespace
 
 QStringList ProductLinkColumns(const QString& application)
@@ -49,6 +73,14 @@ ProductLinkResult ImportProductLink(const QString& path, const QStringList& colu
         result.error = link.failure();
         return result;
     }
+    if (unmarkedDataFile(link)) {
+        result.error = Failure(QStringLiteral("「%1」は、このプログラムの以前の版のデータファイルのようです。単価が円で書かれているかを"
+                                              "確かめられないため、読み込みません。そのファイルを使っているパソコンで、この版のプログラムを"
+                                              "一度起動してから、もう一度やり直してください。")
+                                   .arg(QFileInfo(path).fileName()));
+        return result;
+    }
+    const bool ownFormat = link.ownFormat();
     const std::optional<LinkTable> table = link.rows(kTable, {QStringLiteral("ふりがな")});
     if (!table) {
         result.error = link.failure();
@@ -66,10 +98,10 @@ ProductLinkResult ImportProductLink(const QString& path, const QStringList& colu
     QList<QVariantList> rows;
     rows.reserve(table->rows.size());
     for (const LinkRow& r : table->rows) {
-        const QVariant price = r.value(QStringLiteral("単価"));
-        const std::optional<Currency> amount = LinkFile::toCurrency(price);
-        if (!dbv::isNull(price) && !amount) {
-            result.error = badValue(QStringLiteral("単価"), price);
+        const QVariant stated = r.value(QStringLiteral("単価"));
+        const std::optional<Currency> amount = dbv::isNull(stated) ? std::nullopt : price(stated, ownFormat);
+        if (!dbv::isNull(stated) && !amount) {
+            result.error = badValue(QStringLiteral("単価"), stated);
             return result;
         }
         const QVariant flag = r.value(QStringLiteral("非課税"));

@@ -28,6 +28,10 @@ struct ProductLinkResult {
 // and replaces the list by its rows: 品名 as the master keeps it
 // (ProductMasterName: without blanks at either end, never cut), 商品区分
 // empty, 入数 empty when it is not read, no row ticked, a yes stored as -1
-// written as 1. A file that is no database, cannot be read, or lacks the
-// table or one of the columns leaves the list as it was.
+// written as 1, 単価 as yen, or as ten-thousandths of a yen in a data file
+// of this program (it carries the program's mark: LinkFile::ownFormat()).
+// A file that is no database, cannot be read, lacks the table or one of the
+// columns, or holds every table of the program's data file without its mark
+// (an earlier build's, whose 単価 cannot be told from yen) leaves the list
+// as it was.
 ProductLinkResult ImportProductLink(const QString& path, const QStringList& columns, Database& work);

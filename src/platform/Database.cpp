@@ -3,7 +3,9 @@
 #include "platform/JapaneseOrder.h"
 #include "platform/SqliteHandle.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -50,6 +52,11 @@ Failure SqlFailure(const QSqlError& error)
     return sqlFailure(error, nullptr);
 }
 
+Failure SqlFailure(const QSqlError& error, const QSqlDatabase& connection)
+{
+    return sqlFailure(error, SqliteHandle(connection));
+}
+
 bool Database::fail(const QString& what, const QSqlError& error, const QString& sql)
 {
     return fail(what, sqlFailure(error, SqliteHandle(db_)), sql);
@@ -73,6 +80,7 @@ bool Database::open(const QString& path, Role role, bool configureNow)
     role_ = role;
     lastError_ = {};
     damageMet_.reset();
+    asideSuffix_.clear();
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile()) {
         return fail(QStringLiteral("open"),
@@ -131,6 +139,11 @@ void Database::configure()
 void Database::close()
 {
     if (connectionName_.isEmpty()) return;
+    // The log of a file that went away under the program stays behind under
+    // the file's old name (SQLite folds it into no file that moved); the next
+    // file put at that path would take it in as its own. Once the connection
+    // is closed it is set aside under a name of its own.
+    const bool gone = db_.isOpen() && movedAway().has_value();
     if (db_.isOpen()) {
         if (inTransaction_) db_.rollback();
         db_.close();
@@ -139,6 +152,28 @@ void Database::close()
     QSqlDatabase::removeDatabase(connectionName_);
     connectionName_.clear();
     inTransaction_ = false;
+    if (gone) setLogAside();
+}
+
+QString Database::asideSuffix() const
+{
+    if (asideSuffix_.isEmpty())
+        asideSuffix_ = QStringLiteral(".orphaned-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return asideSuffix_;
+}
+
+void Database::setLogAside()
+{
+    for (const QString& end : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString log = path_ + end;
+        if (!QFileInfo::exists(log)) continue;
+        QString aside = log + asideSuffix();
+        for (int n = 2; QFileInfo::exists(aside); ++n) aside = log + asideSuffix() + QStringLiteral("-%1").arg(n);
+        if (QFile::rename(log, aside))
+            qCWarning(lcDb).noquote() << "the file" << path_ << "went away: its" << end << "is set aside as" << aside;
+        else
+            qCWarning(lcDb).noquote() << "the file" << path_ << "went away: its" << end << "could not be set aside as" << aside;
+    }
 }
 
 bool Database::exec(const QString& sql, const QVariantList& binds)
@@ -307,8 +342,15 @@ std::optional<QString> Database::movedAway() const
         known = sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK;
     if (!known) moved = !QFileInfo::exists(path_);
     if (!moved) return std::nullopt;
-    return QStringLiteral("ファイル %1 が開いたときの場所にありません（削除または移動されました）。")
-        .arg(QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath()));
+    QString said = QStringLiteral("ファイル %1 が開いたときの場所にありません（削除または移動されました）。")
+                       .arg(QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath()));
+    if (QFileInfo::exists(path_ + QStringLiteral("-wal"))) {
+        const QString name = QFileInfo(path_).fileName();
+        said += QStringLiteral("\nこのファイルの書き込み記録 %1-wal と %1-shm は、あとでこの場所に置かれるファイルに取り込まれないよう、"
+                               "プログラムの終了時に名前の後ろに「%2」を付けて残します。")
+                    .arg(name, asideSuffix());
+    }
+    return said;
 }
 
 bool Database::rollback()

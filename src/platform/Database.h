@@ -8,6 +8,9 @@
 // - Transactions through the Transaction guard: rolled back unless committed.
 //   A commit into a file that was deleted, moved or replaced since it was
 //   opened fails (SQLite would write into the unlinked file, lost at exit).
+//   The write-ahead log and its index such a file leaves behind are set
+//   aside under a name of their own when the connection closes, so that no
+//   file put at that path later takes them in.
 // - Every connection knows the collation "japanese" (platform/JapaneseOrder.h):
 //   "order by ふりがな collate japanese" lists readings in Japanese order.
 // - A failed statement is logged under the category velt.db and remembered in
@@ -31,8 +34,10 @@
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
 // What Qt's SQLite driver reported, as a failure: SQLite's result code and
-// words, the reason they name.
+// words, the reason they name. With the connection that failed, the
+// extended code it still holds names the reason more closely.
 Failure SqlFailure(const QSqlError& error);
+Failure SqlFailure(const QSqlError& error, const QSqlDatabase& connection);
 
 // Column name / value pairs in the order they are written.
 using Fields = QList<std::pair<QString, QVariant>>;
@@ -112,8 +117,13 @@ public:
 private:
     bool fail(const QString& what, const QSqlError& error, const QString& sql);
     bool fail(const QString& what, Failure failure, const QString& sql);
-    // What fileInPlace() tells when the file is no longer in place.
+    // What fileInPlace() tells when the file is no longer in place; with a
+    // write-ahead log beside its path, that the log is set aside at close().
     std::optional<QString> movedAway() const;
+    // The name a log left by a file that went away gets after its own:
+    // ".orphaned-<date>-<time>", the same for the whole time it is open.
+    QString asideSuffix() const;
+    void setLogAside();
 
     QSqlDatabase db_;
     QString connectionName_;
@@ -121,6 +131,7 @@ private:
     QString path_;
     Failure lastError_;
     std::optional<Failure> damageMet_;
+    mutable QString asideSuffix_;
     Role role_ = Role::Data;
     int changes_ = 0;
     bool inTransaction_ = false;

@@ -49,6 +49,9 @@ QString ReasonSentence(FailureReason reason)
         return QStringLiteral("ファイルまたはフォルダに書き込めません。読み取り専用になっていないか、書き込みの権限を確かめてください。");
     case FailureReason::Missing:
         return QStringLiteral("ファイルが見つかりません。");
+    case FailureReason::UnfinishedChange:
+        return QStringLiteral("ファイルを書き込んでいたプログラムが途中で終了したため、ファイルに終わっていない変更が残っています。"
+                              "そのプログラムを一度起動してから、もう一度やり直してください。");
     }
     return {};
 }
@@ -59,6 +62,10 @@ FailureReason ReasonOfSqliteCode(int resultCode)
     if (resultCode == SQLITE_READONLY_DBMOVED) return FailureReason::None;
     // A page read short: the file ends before its pages do.
     if (resultCode == SQLITE_IOERR_SHORT_READ) return FailureReason::Damaged;
+    // Read-only, yet the file needs its unfinished change rolled back or its
+    // log recovered: not a matter of permissions.
+    if (resultCode == SQLITE_READONLY_ROLLBACK || resultCode == SQLITE_READONLY_RECOVERY)
+        return FailureReason::UnfinishedChange;
     switch (resultCode & 0xff) {
     case SQLITE_FULL:
         return FailureReason::DiskFull;

@@ -25,6 +25,10 @@ enum class FailureReason {
     Damaged,      // SQLITE_CORRUPT, SQLITE_NOTADB, a damaged Jet file
     NotWritable,  // SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_PERM
     Missing,      // no file at the path
+    // SQLITE_READONLY_ROLLBACK, SQLITE_READONLY_RECOVERY: a file read
+    // read-only still holds a change its own program did not finish (a hot
+    // journal, a log that needs recovery); only a write can settle it.
+    UnfinishedChange,
 };
 
 struct Failure {

@@ -271,6 +271,11 @@ bool LinkFile::open(const QString& path)
     return true;
 }
 
+bool LinkFile::ownFormat() const
+{
+    return backend_ && backend_->carriesOwnMark();
+}
+
 void LinkFile::close()
 {
     backend_.reset();

@@ -14,6 +14,10 @@
 //   and a reader that stops making progress, crashes or runs out of memory.
 // - "SQLite format 3" at byte 0: an SQLite file of the same tables and
 //   columns, opened read-only (no journal, no WAL file is ever created).
+//   Before anything is read, the file is checked as the program's own files
+//   are at start (platform/SqliteFile.h): one cut short is refused as
+//   damaged, one whose program left a change unfinished (a hot journal,
+//   which a reader cannot roll back) is refused as such.
 // - anything else: not a database.
 // The file is never changed.
 //
@@ -204,6 +208,13 @@ public:
     void close();
     bool isOpen() const { return backend_ != nullptr; }
     Format format() const { return format_; }
+    // True for an SQLite file of the program's own, whose header carries its
+    // mark (platform/SqliteFile.h): a copy of a data file of this program.
+    // Its money columns hold INTEGER ten-thousandths (the program's
+    // Currency), where every other link file holds yen; the values come back
+    // as stored all the same, and a reader that knows its money columns
+    // reads them at that scale.
+    bool ownFormat() const;
     QString path() const { return path_; }
 
     Error error() const { return error_; }

@@ -41,6 +41,8 @@ public:
     // reads it in the file's order.
     virtual Read readOrdered(const QString& table, const QList<qsizetype>& order, LinkFile::Order way,
                              const RowHandler& row, LinkFailure& failure) = 0;
+    // True for a file of the program's own (LinkFile::ownFormat()).
+    virtual bool carriesOwnMark() const { return false; }
 };
 
 // A cursor over rows held in memory, their values read already.

@@ -9,6 +9,7 @@
 #include "platform/JapaneseOrder.h"
 #include "platform/JetValue.h"
 #include "platform/LinkFileBackend.h"
+#include "platform/SqliteFile.h"
 #include "platform/SqliteHandle.h"
 
 #include <QFile>
@@ -220,14 +221,38 @@ public:
         if (!db_.open()) return fail(failure, SqlFailure(db_.lastError()));
         // Texts in SQL order as LinkFile::rows() orders them: in Japanese order.
         RegisterJapaneseCollation(db_);
+        // The tables, the mark and the file's length under one read lock,
+        // so that no writer changes the file in between. The first read also
+        // finds a journal its own program left unfinished, which a reader
+        // cannot roll back (the file is refused, and named as such).
         QSqlQuery q(db_);
         q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("begin"))) return fail(failure, SqlFailure(q.lastError(), db_));
+        const auto failed = [&](const Failure& why) {
+            q.finish();
+            q.exec(QStringLiteral("rollback"));
+            return fail(failure, why);
+        };
         if (!q.exec(QStringLiteral("select name from sqlite_master where type in ('table', 'view') "
-                                   "and name not like 'sqlite\\_%' escape '\\' order by rowid")))
-            return fail(failure, SqlFailure(q.lastError()));
+                                   "and name not like 'sqlite\\_%' escape '\\' order by rowid"))) {
+            // A file SQLite finds damaged may be one cut short: said so.
+            const Failure why = SqlFailure(q.lastError(), db_);
+            const std::optional<Failure> cut =
+                why.reason == FailureReason::Damaged ? SqliteFile::checkLength(path) : std::nullopt;
+            return failed(cut ? *cut : why);
+        }
         while (q.next()) tables_.append(q.value(0).toString());
+        // Bytes cut off the end read as zeros without a word from SQLite: a
+        // file shorter than its header says is refused before it is read.
+        if (const std::optional<Failure> cut = SqliteFile::checkLength(path)) return failed(*cut);
+        if (!q.exec(QStringLiteral("pragma application_id"))) return failed(SqlFailure(q.lastError(), db_));
+        ownMark_ = q.next() && q.value(0).toLongLong() == SqliteFile::kOwnApplicationId;
+        q.finish();
+        q.exec(QStringLiteral("commit"));
         return true;
     }
+
+    bool carriesOwnMark() const override { return ownMark_; }
 
     QStringList tables() const override { return tables_; }
 
@@ -561,6 +586,7 @@ private:
     QString connection_;
     QSqlDatabase db_;
     QStringList tables_;
+    bool ownMark_ = false;
 };
 
 }  // namespace

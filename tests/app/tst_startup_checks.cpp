@@ -6,6 +6,7 @@
 #include "app/Session.h"
 #include "app/StartupChecks.h"
 #include "platform/Paths.h"
+#include "platform/SqliteFile.h"
 #include "support/SessionFixture.h"
 
 #include <QDir>
@@ -116,6 +117,7 @@ private slots:
     void unwritableFileOrFolderIsRefusedUnchanged_data();
     void unwritableFileOrFolderIsRefusedUnchanged();
     void markerFileSelectsDeveloperFolders();
+    void filesOfAnEarlierBuildGetTheMark();
 };
 
 // A work file that opens but lacks a table or a column the windows bind to:
@@ -278,6 +280,24 @@ void TestStartupChecks::markerFileSelectsDeveloperFolders()
     QCOMPARE(f.session.DataDbPath(), devData + QStringLiteral("VeltData2K.mdb"));
     QCOMPARE(f.session.PostalDictionaryPath(), devPostal + QStringLiteral("yubin2000.mdb"));
     QVERIFY(f.work().isOpen());
+}
+
+// Files of a build that did not mark them yet (a data file another PC's
+// link import would otherwise not know as the program's) get the mark at
+// start; the shipped ones carry it already.
+void TestStartupChecks::filesOfAnEarlierBuildGetTheMark()
+{
+    SessionFixture f;
+    for (const QString& path : {f.folder.dataDbPath(), f.folder.workDbPath()}) {
+        Database shipped;
+        QVERIFY(shipped.open(path, Database::Role::Data, false));
+        QCOMPARE(shipped.scalar(QStringLiteral("pragma application_id")).toLongLong(), SqliteFile::kOwnApplicationId);
+        shipped.close();
+        f.folder.prepare({QStringLiteral("pragma application_id = 0")}, path);
+    }
+    QVERIFY(f.open());
+    for (Database* db : {&f.data(), &f.work()})
+        QCOMPARE(db->scalar(QStringLiteral("pragma application_id")).toLongLong(), SqliteFile::kOwnApplicationId);
 }
 
 QTEST_MAIN(TestStartupChecks)

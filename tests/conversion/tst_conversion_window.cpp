@@ -286,7 +286,8 @@ void TestConversionWindow::conflictingNumbersStayVisible()
 
 void TestConversionWindow::unreadableFileWritesNothing_data()
 {
-    QTest::addColumn<QByteArray>("content");  // "<sqlite>": an SQLite file without the six tables
+    QTest::addColumn<QByteArray>("content");  // "<sqlite>": an SQLite file without the six tables; "<cut>": one
+                                              // of the six tables, its last 100 bytes missing
     QTest::addColumn<QString>("detail");
     QTest::newRow("text named VeltData.mdb") << QByteArray("これはデータベースではありません\n") << "データベースファイルではありません";
     QTest::newRow("empty file") << QByteArray() << "データベースファイルではありません";
@@ -294,6 +295,7 @@ void TestConversionWindow::unreadableFileWritesNothing_data()
     jet += QByteArray(4096, '\xff');
     QTest::newRow("Jet signature, unreadable rest") << jet << "読み込めません";
     QTest::newRow("SQLite file of other tables") << QByteArray("<sqlite>") << "変換するテーブルがありません";
+    QTest::newRow("SQLite file cut short") << QByteArray("<cut>") << "ファイルが途中で切れています";
 }
 
 void TestConversionWindow::unreadableFileWritesNothing()
@@ -303,6 +305,9 @@ void TestConversionWindow::unreadableFileWritesNothing()
     MainWindowFixture f;
     if (content == "<sqlite>") {
         QVERIFY(OldDataFile::create(oldPath(f), {QStringLiteral("create table 請求書 (番号 LONG)")}, false));
+    } else if (content == "<cut>") {
+        QVERIFY(OldDataFile::create(oldPath(f), {QStringLiteral("insert into 顧客マスタ values ('旧顧客', NULL, 'きゅう', '様')")}));
+        QVERIFY(QFile::resize(oldPath(f), QFileInfo(oldPath(f)).size() - 100));
     } else {
         QFile file(oldPath(f));
         QVERIFY(file.open(QIODevice::WriteOnly));

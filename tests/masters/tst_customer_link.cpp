@@ -4,6 +4,7 @@
 // import reaches the customer master only through 登録.
 
 #include "CustomerWindowSupport.h"
+#include "support/SqliteDamage.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -55,6 +56,8 @@ private slots:
     void unreadableFileLeavesTheList_data();
     void unreadableFileLeavesTheList();
     void linkFileInUseSaysSo();
+    void cutOrUnfinishedLinkFileLeavesTheList_data();
+    void cutOrUnfinishedLinkFileLeavesTheList();
     void linkFileIsNeverChanged();
     void importThenSaveAddsAndUpdates();
 };
@@ -269,6 +272,59 @@ void TestCustomerLink::linkFileInUseSaysSo()
     QVERIFY2(box.detail.contains(QStringLiteral("database is locked")), qPrintable(box.detail));
     QCOMPARE(customerList(f), list);
     QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+}
+
+void TestCustomerLink::cutOrUnfinishedLinkFileLeavesTheList_data()
+{
+    QTest::addColumn<qint64>("cut");  // bytes cut off the end; 0: a change left unfinished instead
+    QTest::addColumn<QString>("reason");
+    const QString cutShort = QStringLiteral("ファイルが途中で切れています");
+    QTest::newRow("the last 1,000 bytes missing") << qint64(1000) << cutShort;
+    QTest::newRow("one byte short") << qint64(1) << cutShort;
+    QTest::newRow("all but a byte of the last page short") << qint64(4095) << cutShort;
+    QTest::newRow("a change its program left unfinished")
+        << qint64(0)
+        << QStringLiteral("ファイルを書き込んでいたプログラムが途中で終了したため、ファイルに終わっていない変更が残っています。"
+                          "そのプログラムを一度起動してから、もう一度やり直してください。");
+}
+
+// A customer link file of 20,000 customers that was copied incompletely
+// would give fewer customers and garbled ones; one whose application was
+// killed while it wrote holds a change of that application's (not a matter
+// of permissions). Either is refused with the reason: the list and the
+// master stay as they were, and the file is not touched.
+void TestCustomerLink::cutOrUnfinishedLinkFileLeavesTheList()
+{
+    QFETCH(qint64, cut);
+    QFETCH(QString, reason);
+    CustomerWindowFixture f;
+    QVERIFY(f.open());
+    QVERIFY(addCustomers(f.data(), {{"青木商店", "<null>", "あおき", "様"}}));
+    const QString path = f.folder.root() + QStringLiteral("/cust.db");
+    makeSqliteFile(f.folder, path,
+                   {"create table 顧客マスタ (顧客名 TEXT, 顧客情報 TEXT, ふりがな TEXT, 敬称 TEXT)",
+                    "insert into 顧客マスタ with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                    "select '顧客' || i, '東京都千代田区' || i, 'こきゃく' || i, '様' from n"});
+    if (cut > 0)
+        QVERIFY(SqliteDamage::cutShort(path, cut));
+    else
+        QVERIFY(SqliteDamage::leaveUnfinished(path, {"delete from 顧客マスタ where rowid % 2 = 0"}));
+    const QByteArray file = sha256(path);
+    FrmCustomer* w = openLinkedCustomerWindow(f, QStringLiteral("Dovan請求書"), path);
+    QVERIFY(w);
+    const QStringList list = customerList(f);
+    const QStringList master = customerMaster(f);
+
+    control<QPushButton>(*w, "cmdリンク参照")->click();
+
+    QCOMPARE(f.messages.shown().size(), 1);
+    const QString text = f.messages.texts().first();
+    QVERIFY2(text.startsWith(QStringLiteral("顧客リンク参照を読み込めませんでした。一覧は変更していません。\n\n「cust.db」を読み込めません。\n")),
+             qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QCOMPARE(customerList(f), list);
+    QCOMPARE(customerMaster(f), master);
+    QCOMPARE(sha256(path), file);
 }
 
 void TestCustomerLink::linkFileIsNeverChanged()

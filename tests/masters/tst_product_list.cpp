@@ -6,6 +6,7 @@
 #include "masters/ProductLink.h"
 #include "masters/ProductList.h"
 #include "platform/Database.h"
+#include "support/SqliteDamage.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -70,6 +71,10 @@ private slots:
     void linkImport_data();
     void linkImport();
     void linkImportTwice();
+    void linkToADataFileOfTheProgram_data();
+    void linkToADataFileOfTheProgram();
+    void cutOrUnfinishedLinkFileLeavesTheList_data();
+    void cutOrUnfinishedLinkFileLeavesTheList();
 };
 
 void TestProductList::listing_data()
@@ -410,6 +415,92 @@ void TestProductList::linkImportTwice()
     QVERIFY(ImportProductLink(path, columns, f.work).ok);
     QVERIFY(ImportProductLink(path, columns, f.work).ok);
     QCOMPARE(f.list(), samples::importedRows(true));
+}
+
+void TestProductList::linkToADataFileOfTheProgram_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a copy of the shipped data file") << true;
+    QTest::newRow("a data file of an earlier build, without the mark") << false;
+}
+
+// 商品リンクパス naming a data file of this program (another PC's): its
+// prices are ten-thousandths of a yen, as the program stores them, and are
+// listed and saved as they are (120 yen stays 120 yen). A data file of an
+// earlier build, which lacks the program's mark, cannot be told from one
+// that holds yen: it is not read, and nothing changes.
+void TestProductList::linkToADataFileOfTheProgram()
+{
+    QFETCH(bool, marked);
+    Files f;
+    const QString path = f.folder.root() + QStringLiteral("/VeltData2K.mdb");
+    QVERIFY(TestFolder::copyShipped(QStringLiteral("VeltData2K.mdb"), path));
+    f.folder.prepare({QStringLiteral("insert into 商品マスタ (品名, 入数, 単位, 単価, 非課税, ふりがな) values "
+                                     "('ボルト', '10', '個', 1200000, 0, 'ぼると'), "
+                                     "('髙級ボルト①', NULL, '箱', 12345678, 1, 'こうきゅうぼると')"),
+                      marked ? QStringLiteral("select 1") : QStringLiteral("pragma application_id = 0")},
+                     path);
+    const QStringList list = f.list();
+    const QStringList master = f.master();
+
+    const ProductLinkResult result = ImportProductLink(path, ProductLinkColumns(QStringLiteral("Dovan請求書")), f.work);
+
+    QCOMPARE(result.ok, marked);
+    if (!marked) {
+        QVERIFY2(result.error.said.contains(QStringLiteral("「VeltData2K.mdb」は、このプログラムの以前の版のデータファイルのようです")),
+                 qPrintable(result.error.logText()));
+        QCOMPARE(f.list(), list);
+        QCOMPARE(f.master(), master);
+        return;
+    }
+    QCOMPARE(f.list(), (QStringList{"w商品マスタ|0|'髙級ボルト①'|<null>|<null>|'箱'|12345678|1|'こうきゅうぼると'",
+                                    "w商品マスタ|0|'ボルト'|<null>|'10'|'個'|1200000|0|'ぼると'"}));
+    QVERIFY(SaveProductList(f.data, f.work));
+    QCOMPARE(QueryCells(f.data, QStringLiteral("select 品名, 単価 from 商品マスタ where 品名 like '%ボルト%' order by 単価")),
+             (QStringList{"'ボルト'|1200000", "'髙級ボルト①'|12345678"}));
+}
+
+void TestProductList::cutOrUnfinishedLinkFileLeavesTheList_data()
+{
+    QTest::addColumn<qint64>("cut");  // bytes cut off the end; 0: a change left unfinished instead
+    QTest::addColumn<QString>("reason");
+    const QString cutShort = QStringLiteral("ファイルが途中で切れています");
+    QTest::newRow("8,171 of 8,192 bytes") << qint64(21) << cutShort;
+    QTest::newRow("one byte short") << qint64(1) << cutShort;
+    QTest::newRow("half the last page short") << qint64(2048) << cutShort;
+    QTest::newRow("the last page short") << qint64(4096) << cutShort;
+    QTest::newRow("a change its program left unfinished") << qint64(0) << QStringLiteral("そのプログラムを一度起動してから");
+}
+
+// A product link file copied incompletely reads its missing bytes as zeros
+// (a price of 1,216 for 1,234.5678, a reading of NUL characters); one whose
+// program was killed while it wrote holds an unfinished change. Either is
+// refused with its reason, the list and the master as they were.
+void TestProductList::cutOrUnfinishedLinkFileLeavesTheList()
+{
+    QFETCH(qint64, cut);
+    QFETCH(QString, reason);
+    Files f;
+    const QString path = f.folder.root() + QStringLiteral("/link.mdb");
+    samples::writeLinkFile(f.folder, path,
+                           {QStringLiteral("create table 商品マスタ (品名 TEXT, 入数 TEXT, 単位 TEXT, 単価 CURRENCY, "
+                                           "非課税 YESNO, ふりがな TEXT)"),
+                            QStringLiteral("insert into 商品マスタ values ('髙級ボルト①', NULL, '個', 1234.5678, 0, 'こうきゅうぼると')")});
+    QCOMPARE(QFileInfo(path).size(), 8192);
+    if (cut > 0)
+        QVERIFY(SqliteDamage::cutShort(path, cut));
+    else
+        QVERIFY(SqliteDamage::leaveUnfinished(path, {QStringLiteral("update 商品マスタ set 単価 = 1")}));
+    f.putList({QStringLiteral("1, '前の一覧', NULL, NULL, NULL, NULL, NULL, NULL")});
+    const QStringList list = f.list();
+    const QStringList master = f.master();
+
+    const ProductLinkResult result = ImportProductLink(path, ProductLinkColumns(QStringLiteral("Dovan請求書")), f.work);
+
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.said.contains(reason), qPrintable(result.error.logText()));
+    QCOMPARE(f.list(), list);
+    QCOMPARE(f.master(), master);
 }
 
 QTEST_MAIN(TestProductList)

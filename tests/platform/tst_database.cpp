@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 #include "support/TestFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -15,6 +16,8 @@ private slots:
     void damagedPageMetPartWayIsAFailure();
     void commitNeedsTheFileInPlace_data();
     void commitNeedsTheFileInPlace();
+    void logOfAFileGoneIsSetAside_data();
+    void logOfAFileGoneIsSetAside();
 };
 
 void TestFolderbase::openRefusesMissingAndForeignFiles_data()
@@ -185,6 +188,58 @@ void TestFolderbase::commitNeedsTheFileInPlace()
         QVERIFY(again.open(moved));
         QCOMPARE(again.scalar(QStringLiteral("select count(*) from %1 where 品名 = '消しゴム'").arg(table)).toInt(), 0);
     }
+}
+
+void TestFolderbase::logOfAFileGoneIsSetAside_data()
+{
+    QTest::addColumn<bool>("putBackWhileOpen");
+    QTest::newRow("a copy put back after the end") << false;
+    QTest::newRow("a copy put back while the file is open") << true;
+}
+
+// The data file deleted while it is open: the write that finds it gone says
+// so, and that its log (-wal, -shm) is set aside at the end, which close()
+// then does. A backup copy put back under the file's name opens whole, with
+// its own rows, and takes nothing of the gone file's log.
+void TestFolderbase::logOfAFileGoneIsSetAside()
+{
+    QFETCH(bool, putBackWhileOpen);
+    TestFolder data;
+    const QString path = data.dataDbPath();
+    const QString backup = data.root() + QStringLiteral("/backup.mdb");
+    data.prepare({QStringLiteral("insert into 顧客マスタ (顧客名) values ('控えの顧客')")});
+    QVERIFY(QFile::copy(path, backup));
+    {
+        Database db;
+        QVERIFY(db.open(path, Database::Role::Data));
+        for (int n = 1; n <= 300; ++n)
+            QVERIFY(db.exec(QStringLiteral("insert into 見積書ヘッダ (伝票番号, 顧客名) values (?, '消えた顧客')"), {n}));
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")));
+        QVERIFY(QFile::remove(path));
+
+        Transaction tx(db);
+        QVERIFY(tx.started());
+        QVERIFY(!db.exec(QStringLiteral("insert into 顧客マスタ (顧客名) values ('新しい顧客')")) || !tx.commit());
+        const QString said = db.lastError().said;
+        QVERIFY2(said.contains(QStringLiteral("が開いたときの場所にありません（削除または移動されました）。")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("書き込み記録 VeltData2K.mdb-wal と VeltData2K.mdb-shm は、あとでこの場所に置かれるファイルに"
+                                              "取り込まれないよう、プログラムの終了時に名前の後ろに「.orphaned-")),
+                 qPrintable(said));
+        tx.rollback();
+        if (putBackWhileOpen) QVERIFY(QFile::copy(backup, path));
+    }
+    if (!putBackWhileOpen) QVERIFY(QFile::copy(backup, path));
+
+    const QStringList files = QDir(data.dataFolder()).entryList({QStringLiteral("VeltData2K.mdb*")}, QDir::Files);
+    QCOMPARE(files.size(), 3);
+    QVERIFY2(files[1].startsWith(QStringLiteral("VeltData2K.mdb-shm.orphaned-")), qPrintable(files.join(u' ')));
+    QVERIFY2(files[2].startsWith(QStringLiteral("VeltData2K.mdb-wal.orphaned-")), qPrintable(files.join(u' ')));
+    QCOMPARE(files[1].mid(18), files[2].mid(18));
+    Database copy;
+    QVERIFY(copy.open(path, Database::Role::Data));
+    QCOMPARE(copy.scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(QueryCells(copy, QStringLiteral("select 顧客名 from 顧客マスタ")), QStringList{"'控えの顧客'"});
+    QCOMPARE(copy.scalar(QStringLiteral("select count(*) from 見積書ヘッダ")).toInt(), 0);
 }
 
 QTEST_MAIN(TestFolderbase)

@@ -4,6 +4,8 @@
 
 #include "LinkFiles.h"
 #include "platform/LinkFile.h"
+#include "platform/SqliteFile.h"
+#include "support/SqliteDamage.h"
 #include "support/TestFolder.h"
 
 #include <QTimer>
@@ -24,6 +26,11 @@ private slots:
     void lockedFileGivesAMessage();
     void fileIsNeverChanged_data();
     void fileIsNeverChanged();
+    void sqliteFileCutShortOrUnfinishedIsRefused_data();
+    void sqliteFileCutShortOrUnfinishedIsRefused();
+    void damagedSqlitePageFailsTheRead();
+    void programsOwnFileIsKnownByItsMark_data();
+    void programsOwnFileIsKnownByItsMark();
     void damagedJetFileIsNamedDamaged_data();
     void damagedJetFileIsNamedDamaged();
     void jetReaderLimitsEndTheRead_data();
@@ -151,6 +158,100 @@ void TestLinkFileOpen::fileIsNeverChanged()
     }
     QCOMPARE(QDir(folder_.path({})).entryList(QDir::Files), before);
     QCOMPARE(FileHash(file), hash);
+}
+
+void TestLinkFileOpen::sqliteFileCutShortOrUnfinishedIsRefused_data()
+{
+    QTest::addColumn<qint64>("cut");      // bytes cut off the end; 0: a change left unfinished instead
+    QTest::addColumn<QString>("reason");
+    const QString cutShort = QStringLiteral("ファイルが途中で切れています");
+    // The last page ends in the rows' values: SQLite would read the missing
+    // bytes as zeros, wrong values, without a word.
+    QTest::newRow("1 byte short") << qint64(1) << cutShort;
+    QTest::newRow("21 bytes short") << qint64(21) << cutShort;
+    QTest::newRow("half the last page short") << qint64(2048) << cutShort;
+    QTest::newRow("all but a byte of the last page short") << qint64(4095) << cutShort;
+    QTest::newRow("the last page short") << qint64(4096) << cutShort;
+    QTest::newRow("a change its program left unfinished") << qint64(0) << QStringLiteral("終わっていない変更が残っています");
+}
+
+// An SQLite link file cut short, or left with the journal of an unfinished
+// change of its own program, is refused before a row is read: the message
+// names the file and the reason (not permissions), and neither the file nor
+// its journal is changed.
+void TestLinkFileOpen::sqliteFileCutShortOrUnfinishedIsRefused()
+{
+    QFETCH(qint64, cut);
+    QFETCH(QString, reason);
+    const QString file = folder_.path(QStringLiteral("link.mdb"));
+    QVERIFY(makeSqliteFile(file, {QStringLiteral("create table 商品マスタ (品名 TEXT, 単価 CURRENCY, ふりがな TEXT)"),
+                                  QStringLiteral("insert into 商品マスタ with recursive n(i) as (select 1 union all "
+                                                 "select i + 1 from n where i < 400) "
+                                                 "select '髙級ボルト' || i, 1234.5678, 'ぼると' || i from n")}));
+    if (cut > 0)
+        QVERIFY(SqliteDamage::cutShort(file, cut));
+    else
+        QVERIFY(SqliteDamage::leaveUnfinished(file, {QStringLiteral("delete from 商品マスタ"),
+                                                     QStringLiteral("insert into 商品マスタ select randomblob(300), 1, '' "
+                                                                    "from (select 1 from 商品マスタ limit 1)")}));
+    const QByteArray hash = FileHash(file);
+    const QByteArray journal = FileHash(file + QStringLiteral("-journal"));
+
+    LinkFile link;
+    QVERIFY(!link.open(file));
+    QCOMPARE(link.error(), LinkFile::Error::Unreadable);
+    QVERIFY2(link.failure().said.startsWith(QStringLiteral("「link.mdb」を読み込めません。")), qPrintable(link.errorText()));
+    QVERIFY2(link.failure().said.contains(reason), qPrintable(link.errorText()));
+    QVERIFY2(!link.failure().said.contains(QStringLiteral("権限")), qPrintable(link.errorText()));
+    QCOMPARE(link.failure().reason, cut > 0 ? FailureReason::Damaged : FailureReason::UnfinishedChange);
+    QCOMPARE(FileHash(file), hash);
+    QCOMPARE(FileHash(file + QStringLiteral("-journal")), journal);
+}
+
+// A file of the right length whose table pages are damaged opens, and its
+// read fails as damaged, with no row handed over as read.
+void TestLinkFileOpen::damagedSqlitePageFailsTheRead()
+{
+    const QString file = folder_.path(QStringLiteral("link.mdb"));
+    QVERIFY(makeSqliteFile(file, {QStringLiteral("create table 商品マスタ (品名 TEXT, ふりがな TEXT)"),
+                                  QStringLiteral("insert into 商品マスタ with recursive n(i) as (select 1 union all "
+                                                 "select i + 1 from n where i < 2000) select 'ボルト' || i, 'ぼると' || i from n")}));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(4 * 4096));
+        QCOMPARE(f.write(QByteArray(4096, '\0')), 4096);
+    }
+    LinkFile link;
+    QVERIFY2(link.open(file), qPrintable(link.errorText()));
+    QVERIFY(!link.rows(QStringLiteral("商品マスタ")));
+    QCOMPARE(link.failure().reason, FailureReason::Damaged);
+    QVERIFY2(link.failure().said.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(link.errorText()));
+}
+
+void TestLinkFileOpen::programsOwnFileIsKnownByItsMark_data()
+{
+    QTest::addColumn<qint64>("mark");  // the file's application_id
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the program's mark") << qint64(SqliteFile::kOwnApplicationId) << true;
+    QTest::newRow("another program's mark") << qint64(0x0f055112) << false;
+    QTest::newRow("no mark") << qint64(0) << false;
+}
+
+// A file with the program's mark in its header is one of the program's
+// own; its values still come back as stored.
+void TestLinkFileOpen::programsOwnFileIsKnownByItsMark()
+{
+    QFETCH(qint64, mark);
+    QFETCH(bool, own);
+    LinkFile link;
+    QVERIFY(folder_.openNew(link, {QStringLiteral("pragma application_id = %1").arg(mark),
+                                   QStringLiteral("create table 商品マスタ (品名 TEXT, 単価 INTEGER)"),
+                                   QStringLiteral("insert into 商品マスタ values ('ボルト', 1200000)")}));
+    QCOMPARE(link.ownFormat(), own);
+    const auto table = link.rows(QStringLiteral("商品マスタ"));
+    QVERIFY(table);
+    QCOMPARE(table->rows.first().value(QStringLiteral("単価")), QVariant(qlonglong(1200000)));
 }
 
 void TestLinkFileOpen::damagedJetFileIsNamedDamaged_data()
