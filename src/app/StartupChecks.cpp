@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +44,15 @@ const QList<RequiredTable>& RequiredTables(Database::Role file)
 #include "app/VeltWork2KColumns.inc"
     });
     return file == Database::Role::Data ? data : work;
+}
+
+ProgramDataFile ProgramDataFileKind(const LinkFile& file)
+{
+    if (file.format() != LinkFile::Format::SQLite) return ProgramDataFile::No;
+    if (file.ownFormat()) return ProgramDataFile::Marked;
+    const QList<RequiredTable>& tables = RequiredTables(Database::Role::Data);
+    const bool all = std::all_of(tables.begin(), tables.end(), [&file](const RequiredTable& t) { return file.hasTable(t.table); });
+    return all ? ProgramDataFile::Unmarked : ProgramDataFile::No;
 }
 
 std::optional<Failure> CheckRequiredTables(Database& db, Database::Role file)

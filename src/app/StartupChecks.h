@@ -10,6 +10,7 @@
 
 #include "platform/Database.h"
 #include "platform/Failure.h"
+#include "platform/LinkFile.h"
 
 #include <QList>
 #include <QString>
@@ -53,6 +54,19 @@ struct RequiredTable {
 
 // The tables the data file (Role::Data) or the work file (Role::Work) must hold.
 const QList<RequiredTable>& RequiredTables(Database::Role file);
+
+// Whether a link file or an older data file is a data file of this program:
+// one that carries the program's mark (LinkFile::ownFormat(); its money in
+// ten-thousandths of a yen, as the program stores it), or one with every
+// table of the data file but without the mark: a data file of an earlier
+// build (money in ten-thousandths) or a file that only looks like one (money
+// in yen). Which of the last two it is cannot be told from the file.
+enum class ProgramDataFile {
+    No,
+    Marked,
+    Unmarked,
+};
+ProgramDataFile ProgramDataFileKind(const LinkFile& file);
 
 // Nothing when the database holds every required table of the file with
 // every column (those bound by place in their places); else the first thing

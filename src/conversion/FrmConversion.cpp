@@ -2,6 +2,7 @@
 
 #include "app/MessageCatalog.h"
 #include "app/Session.h"
+#include "app/StartupChecks.h"
 #include "app/UiBuild.h"
 #include "conversion/DataConversion.h"
 #include "platform/LinkFile.h"
@@ -170,10 +171,18 @@ bool FrmConversion::runConversion(const QString& path)
     const bool opened = Dbs.open(path);
     const bool anyTable = opened && std::any_of(DataConversion::Tables.cbegin(), DataConversion::Tables.cend(),
                                                 [&](const QString& t) { return Dbs.hasTable(t); });
-    if (!anyTable) {
+    // A data file of this program (another PC's, or one of an earlier build)
+    // keeps its money in ten-thousandths of a yen, an older file in yen: it
+    // is not read as an older file, or every price would come in 10,000 times.
+    const bool programFile = anyTable && ProgramDataFileKind(Dbs) != ProgramDataFile::No;
+    if (!anyTable || programFile) {
+        const Failure why = !opened     ? Dbs.failure()
+                            : !anyTable ? Failure(QStringLiteral("変換するテーブルがありません。"))
+                                        : Failure(QStringLiteral("このファイルは、このプログラムのデータファイル（VeltData2K.mdb と同じ形のファイル）"
+                                                                 "です。金額の持ち方が以前の版と違うため、変換しません。"));
         messages.ShowFailure(QStringLiteral("Access97のデータ（%1）を読み込めませんでした。データは変更していません。")
                                  .arg(QFileInfo(path).fileName()),
-                             opened ? Failure(QStringLiteral("変換するテーブルがありません。")) : Dbs.failure());
+                             why);
         return false;
     }
 

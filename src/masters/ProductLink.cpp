@@ -31,18 +31,6 @@ Failure badValue(const QString& column, const QVariant& v)
     return Failure(QStringLiteral("テーブル「%1」の列「%2」の値「%3」を読み込めません。").arg(kTable, column, v.toString()));
 }
 
-// A file with every table of the program's data file but without the
-// program's mark: a data file of an earlier build, whose 単価 holds
-// ten-thousandths of a yen, or a file that only looks like one, whose 単価
-// would hold yen. Which of the two cannot be told, so it is not read: one
-// start of this build on that file marks it.
-bool unmarkedDataFile(const LinkFile& link)
-{
-    if (link.format() != LinkFile::Format::SQLite || link.ownFormat()) return false;
-    const QList<RequiredTable>& tables = RequiredTables(Database::Role::Data);
-    return std::all_of(tables.begin(), tables.end(), [&link](const RequiredTable& t) { return link.hasTable(t.table); });
-}
-
 // A price as the file holds it: ten-thousandths of a yen in a file of the
 // program's own (as it stores them), yen in any other.
 std::optional<Currency> price(const QVariant& v, bool ownFormat)
@@ -73,14 +61,18 @@ ProductLinkResult ImportProductLink(const QString& path, const QStringList& colu
         result.error = link.failure();
         return result;
     }
-    if (unmarkedDataFile(link)) {
+    const ProgramDataFile kind = ProgramDataFileKind(link);
+    // An unmarked data file of the program: whether its 単価 holds yen or
+    // ten-thousandths cannot be told, so it is not read; one start of this
+    // build on that file marks it.
+    if (kind == ProgramDataFile::Unmarked) {
         result.error = Failure(QStringLiteral("「%1」は、このプログラムの以前の版のデータファイルのようです。単価が円で書かれているかを"
                                               "確かめられないため、読み込みません。そのファイルを使っているパソコンで、この版のプログラムを"
                                               "一度起動してから、もう一度やり直してください。")
                                    .arg(QFileInfo(path).fileName()));
         return result;
     }
-    const bool ownFormat = link.ownFormat();
+    const bool ownFormat = kind == ProgramDataFile::Marked;
     const std::optional<LinkTable> table = link.rows(kTable, {QStringLiteral("ふりがな")});
     if (!table) {
         result.error = link.failure();

@@ -296,6 +296,11 @@ void TestConversionWindow::unreadableFileWritesNothing_data()
     QTest::newRow("Jet signature, unreadable rest") << jet << "読み込めません";
     QTest::newRow("SQLite file of other tables") << QByteArray("<sqlite>") << "変換するテーブルがありません";
     QTest::newRow("SQLite file cut short") << QByteArray("<cut>") << "ファイルが途中で切れています";
+    // A data file of this program keeps its money in ten-thousandths of a yen:
+    // read as an older file, every price would come in 10,000 times.
+    QTest::newRow("data file of this program") << QByteArray("<program>") << "このプログラムのデータファイル";
+    QTest::newRow("data file of an earlier build, unmarked") << QByteArray("<program-unmarked>")
+                                                              << "このプログラムのデータファイル";
 }
 
 void TestConversionWindow::unreadableFileWritesNothing()
@@ -305,6 +310,11 @@ void TestConversionWindow::unreadableFileWritesNothing()
     MainWindowFixture f;
     if (content == "<sqlite>") {
         QVERIFY(OldDataFile::create(oldPath(f), {QStringLiteral("create table 請求書 (番号 LONG)")}, false));
+    } else if (content.startsWith("<program")) {
+        QVERIFY(QFile::copy(TestFolder::shippedSource(QStringLiteral("VeltData2K.mdb")), oldPath(f)));
+        QVERIFY(QFile::setPermissions(oldPath(f), QFile::ReadOwner | QFile::WriteOwner));
+        f.folder.prepare({QStringLiteral("insert into 商品マスタ (品名, 単価) values ('ボルト', 1200000)")}, oldPath(f));
+        if (content == "<program-unmarked>") f.folder.prepare({QStringLiteral("pragma application_id = 0")}, oldPath(f));
     } else if (content == "<cut>") {
         QVERIFY(OldDataFile::create(oldPath(f), {QStringLiteral("insert into 顧客マスタ values ('旧顧客', NULL, 'きゅう', '様')")}));
         QVERIFY(QFile::resize(oldPath(f), QFileInfo(oldPath(f)).size() - 100));
