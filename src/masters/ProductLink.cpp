@@ -7,7 +7,6 @@
 #include "platform/LinkFile.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <optional>
 
 namespace {
