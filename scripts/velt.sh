@@ -46,7 +46,9 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel
+# Ninja runs as many jobs as the machine has cores; CMAKE_BUILD_PARALLEL_LEVEL
+# (CMake's own variable) sets fewer on a small machine.
+cmake --build build
 
 # The customer-search component lives beside the program; register it in the
 # class registry the program reads, so that 参照 finds it. Without it the
@@ -77,4 +79,4 @@ if ! LC_ALL=C lpstat -r 2>/dev/null | grep -qx 'scheduler is running'; then
     echo "CUPS scheduler could not be started: the print-queue test will be skipped" >&2
 fi
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
