@@ -32,10 +32,10 @@ bool ClsPelmar::FormShow()
         return false;
     }
     FrmPelmar dialog;
-    QString reason;
-    if (!dialog.Form_Load(&reason)) {
+    ModPelmar::ReadFailure why;
+    if (!dialog.Form_Load(&why)) {
         // Without this the caller would see a search closed without a pick.
-        ModPelmar::ShowWarning(ModPelmar::CannotOpenMessage(ModPelmar::DataPath.toString(), reason));
+        ModPelmar::ShowWarning(ModPelmar::CannotOpenMessage(ModPelmar::DataPath.toString(), why.reason), why.engine);
         return false;
     }
     openDialog = &dialog;

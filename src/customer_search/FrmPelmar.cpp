@@ -197,23 +197,33 @@ void FrmPelmar::buildControls()
     txtかな->setFocus();
 }
 
-bool FrmPelmar::Form_Load(QString* reason)
+bool FrmPelmar::Form_Load(ModPelmar::ReadFailure* why)
 {
     picked_ = false;
     for (QLineEdit* box : {txtかな, txt電話番号, txt顧客名, txt住所1}) box->clear();
     model_->refill([] { ModPelmar::ResultArray.clear(); });
-    return ModPelmar::OpenDatabase(ModPelmar::DataPath.toString(), reason);
+    return ModPelmar::OpenDatabase(ModPelmar::DataPath.toString(), why);
 }
 
-void FrmPelmar::fillGrid(const ModPelmar::SearchStatement& statement)
+bool FrmPelmar::fillGrid(const ModPelmar::SearchStatement& statement, ModPelmar::ReadFailure& why)
 {
-    model_->refill([&statement] { ModPelmar::ReadRows(statement); });
+    std::optional<QList<ModPelmar::CustomerRow>> rows = ModPelmar::ReadRows(statement, &why);
+    if (!rows) return false;
+    model_->refill([&rows] { ModPelmar::ResultArray = std::move(*rows); });
     Grid参照->setCurrentIndex(model_->index(0, 0));
+    return true;
+}
+
+void FrmPelmar::tellSearchFailed(const ModPelmar::ReadFailure& why)
+{
+    ModPelmar::ShowWarning(ModPelmar::SearchFailedMessage(ModPelmar::DataPath.toString(), why.reason), why.engine);
 }
 
 void FrmPelmar::Exec顧客検索()
 {
-    fillGrid(ModPelmar::FreeTextStatement(txtかな->text(), txt電話番号->text(), txt顧客名->text(), txt住所1->text()));
+    ModPelmar::ReadFailure why;
+    if (!fillGrid(ModPelmar::FreeTextStatement(txtかな->text(), txt電話番号->text(), txt顧客名->text(), txt住所1->text()), why))
+        tellSearchFailed(why);
 }
 
 void FrmPelmar::ReadSansyo(const QString& letter)
@@ -222,8 +232,10 @@ void FrmPelmar::ReadSansyo(const QString& letter)
     Msg検索中->raise();
     // Let the notice paint; clicks wait until the search is done.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    fillGrid(ModPelmar::KanaInitialStatement(letter));
+    ModPelmar::ReadFailure why;
+    const bool listed = fillGrid(ModPelmar::KanaInitialStatement(letter), why);
     Msg検索中->hide();
+    if (!listed) tellSearchFailed(why);
 }
 
 void FrmPelmar::cmd選択_Click()

@@ -24,8 +24,8 @@ public:
 
     // The dialog's load: opens the data file named by ModPelmar::DataPath and
     // starts with empty boxes and an empty list. False when the file cannot
-    // be read (nothing is left open), with why in reason (when given).
-    bool Form_Load(QString* reason = nullptr);
+    // be read (nothing is left open), with why in why (when given).
+    bool Form_Load(ModPelmar::ReadFailure* why = nullptr);
     // Whether the dialog was closed by a pick.
     bool picked() const { return picked_; }
 
@@ -41,7 +41,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fillGrid(const ModPelmar::SearchStatement& statement);
+    // Lists the customers of a search. When they cannot be read the list
+    // keeps what it showed and why says why.
+    bool fillGrid(const ModPelmar::SearchStatement& statement, ModPelmar::ReadFailure& why);
+    void tellSearchFailed(const ModPelmar::ReadFailure& why);
     void buildControls();
 
     PelmarGridModel* model_ = nullptr;

@@ -1,7 +1,9 @@
 #include "customer_search/ModPelmar.h"
 
+#include "platform/FailureReason.h"
 #include "platform/JapaneseOrder.h"
 #include "platform/SearchPattern.h"
+#include "platform/SqliteHandle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +48,23 @@ QSqlDatabase connection()
     return QSqlDatabase::database(kConnection, false);
 }
 
+// The reason when nothing more precise is known.
+QString cannotReadCustomers()
+{
+    return QStringLiteral("顧客マスタを読み込めません。");
+}
+
+// Why SQLite refused a read, in the program's words for the reason.
+ReadFailure readFailure(const QSqlError& error, const QSqlDatabase& db)
+{
+    const int code = SqliteResultCode(error, SqliteHandle(db));
+    const FailureReason reason = ReasonOfSqliteCode(code);
+    // The connection only reads: a file it cannot open is one it cannot
+    // read, whatever SQLite says about writing.
+    const bool named = reason != FailureReason::None && reason != FailureReason::NotWritable;
+    return ReadFailure{named ? ReasonSentence(reason) : cannotReadCustomers(), SqliteEngineWords(code, error.text())};
+}
+
 // A condition on one column, joined to the ones before it.
 void addContains(SearchStatement& s, bool& first, const QString& column, const QString& typed)
 {
@@ -60,12 +79,13 @@ QString limitClause()
     return QStringLiteral(" limit %1").arg(kMaxRows);
 }
 
-void showWarningBox(const QString& title, const QString& text)
+void showWarningBox(const QString& title, const QString& text, const QString& details)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(title);
     box.setText(text);
+    if (!details.isEmpty()) box.setDetailedText(details);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -121,15 +141,16 @@ SearchStatement KanaInitialStatement(const QString& letter)
     return s;
 }
 
-bool OpenDatabase(const QString& path, QString* reason)
+bool OpenDatabase(const QString& path, ReadFailure* why)
 {
     CloseDatabase();
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.isFile()) {
         qCWarning(lcPelmar).noquote() << "no data file:" << path;
-        if (reason) *reason = QStringLiteral("ファイルが見つかりません。");
+        if (why) *why = ReadFailure{ReasonSentence(FailureReason::Missing), {}};
         return false;
     }
+    ReadFailure failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
         // Read-only, and never create a file that is not there.
@@ -138,23 +159,23 @@ bool OpenDatabase(const QString& path, QString* reason)
         db.setDatabaseName(url.toString(QUrl::FullyEncoded));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         bool ok = db.open();
+        if (!ok) failure = readFailure(db.lastError(), db);
         // Readings in Japanese order, as the program lists them.
         if (ok && !RegisterJapaneseCollation(db)) {
-            qCWarning(lcPelmar).noquote() << "no Japanese order on" << path;
+            failure = ReadFailure{cannotReadCustomers(), QStringLiteral("no Japanese order")};
             ok = false;
         }
         if (ok) {
             // SQLite opens lazily: a probe tells a data file from any other file.
             QSqlQuery probe(db);
             ok = probe.exec(QStringLiteral("select 顧客名, 顧客情報, ふりがな from 顧客マスタ limit 0"));
-            if (!ok) qCWarning(lcPelmar).noquote() << "cannot read customers of" << path << ":" << probe.lastError().text();
-        } else {
-            qCWarning(lcPelmar).noquote() << "cannot open" << path << ":" << db.lastError().text();
+            if (!ok) failure = readFailure(probe.lastError(), db);
         }
         if (ok) return true;
+        qCWarning(lcPelmar).noquote() << "cannot read customers of" << path << ":" << failure.reason << failure.engine;
     }
     CloseDatabase();
-    if (reason) *reason = QStringLiteral("顧客マスタを読み込めません。");
+    if (why) *why = failure;
     return false;
 }
 
@@ -165,16 +186,22 @@ QString CannotOpenMessage(const QString& path, const QString& reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+QString SearchFailedMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("顧客を検索できませんでした。一覧は変更していません。\n%1\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
 void SetMessageSink(MessageSink sink)
 {
     messageSink() = std::move(sink);
 }
 
-void ShowWarning(const QString& text)
+void ShowWarning(const QString& text, const QString& details)
 {
     const QString title = QStringLiteral("顧客参照");
-    if (messageSink()) messageSink()(title, text);
-    else showWarningBox(title, text);
+    if (messageSink()) messageSink()(title, text, details);
+    else showWarningBox(title, text, details);
 }
 
 void CloseDatabase()
@@ -192,23 +219,33 @@ bool IsDatabaseOpen()
     return QSqlDatabase::contains(kConnection) && connection().isOpen();
 }
 
-int ReadRows(const SearchStatement& statement)
+std::optional<QList<CustomerRow>> ReadRows(const SearchStatement& statement, ReadFailure* why)
 {
+    if (!IsDatabaseOpen()) {
+        qCWarning(lcPelmar) << "search without an open data file";
+        if (why) *why = ReadFailure{cannotReadCustomers(), QStringLiteral("no open connection")};
+        return std::nullopt;
+    }
+    const QSqlDatabase db = connection();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(statement.sql);
+    for (const QVariant& b : statement.binds) q.addBindValue(b);
+    ok = ok && q.exec();
     QList<CustomerRow> rows;
     rows.reserve(kMaxRows + 1);
-    if (IsDatabaseOpen()) {
-        QSqlQuery q(connection());
-        q.setForwardOnly(true);
-        bool ok = q.prepare(statement.sql);
-        for (const QVariant& b : statement.binds) q.addBindValue(b);
-        ok = ok && q.exec();
-        if (!ok) qCWarning(lcPelmar).noquote() << "search failed:" << q.lastError().text();
-        while (ok && rows.size() < kMaxRows && q.next()) rows.append(CustomerRow{q.value(0), q.value(1)});
+    while (ok && rows.size() < kMaxRows && q.next()) rows.append(CustomerRow{q.value(0), q.value(1)});
+    // next() is false both after the last row and at a row it cannot read;
+    // only the second leaves an error.
+    if (ok && q.lastError().isValid()) ok = false;
+    if (!ok) {
+        const ReadFailure failure = readFailure(q.lastError(), db);
+        qCWarning(lcPelmar).noquote() << "search failed after" << rows.size() << "rows:" << failure.reason << failure.engine;
+        if (why) *why = failure;
+        return std::nullopt;
     }
-    const int found = int(rows.size());
     rows.append(CustomerRow{});  // the trailing empty row
-    ResultArray = std::move(rows);
-    return found;
+    return rows;
 }
 
 }  // namespace ModPelmar

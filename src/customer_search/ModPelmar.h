@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace ModPelmar {
 
@@ -64,26 +65,38 @@ SearchStatement FreeTextStatement(const QString& かな, const QString& 電話�
 // or its half-width letter; a letter without them matches every reading.
 SearchStatement KanaInitialStatement(const QString& letter);
 
+// Why a read of the data file failed: the reason in Japanese for the box's
+// text, and what SQLite said (its result code and words) for its details.
+struct ReadFailure {
+    QString reason;
+    QString engine;
+};
+
 // Opens the data file read-only on the component's own connection; false
-// (and nothing open) when the file is missing or holds no customer table,
-// with a few words for the user on why in reason (when given).
-bool OpenDatabase(const QString& path, QString* reason = nullptr);
+// (and nothing open) when the file is missing, cannot be read or holds no
+// customer table, with why in why (when given).
+bool OpenDatabase(const QString& path, ReadFailure* why = nullptr);
 // The message when the search cannot be shown because its data file cannot
 // be opened: names the file and says why.
 QString CannotOpenMessage(const QString& path, const QString& reason);
+// The message when a search could not read its customers: the list keeps
+// what it showed; names the file and says why.
+QString SearchFailedMessage(const QString& path, const QString& reason);
 
 // How the component tells the user something: a warning box of its own
 // titled "顧客参照" (it shares no message code with the program that loads
-// it). Tests put a recorder in its place; an empty function restores the box.
-using MessageSink = std::function<void(const QString& title, const QString& text)>;
+// it), with the engine's words, when there are any, in its details. Tests
+// put a recorder in its place; an empty function restores the box.
+using MessageSink = std::function<void(const QString& title, const QString& text, const QString& details)>;
 void SetMessageSink(MessageSink sink);
-void ShowWarning(const QString& text);
+void ShowWarning(const QString& text, const QString& details = {});
 void CloseDatabase();
 bool IsDatabaseOpen();
 
-// Runs a search and puts its first kMaxRows customers and one empty row into
-// ResultArray. A failing statement leaves just the empty row. Returns the
-// number of customers read.
-int ReadRows(const SearchStatement& statement);
+// Runs a search: its first kMaxRows customers, then one empty row, for
+// ResultArray. Nothing (why says why) when the statement fails or a row
+// cannot be read (damaged pages met part-way are a failure, never the end
+// of the customers): a part of the customers is never taken for all of them.
+std::optional<QList<CustomerRow>> ReadRows(const SearchStatement& statement, ReadFailure* why = nullptr);
 
 }  // namespace ModPelmar

@@ -28,14 +28,7 @@ Failure notOpen()
 // which tells more (a file moved away, a page read short).
 Failure sqlFailure(const QSqlError& error, sqlite3* connection)
 {
-    bool ok = false;
-    int code = error.nativeErrorCode().toInt(&ok);
-    if (!ok) code = SQLITE_ERROR;
-    if (ok && connection) {
-        const int extended = sqlite3_extended_errcode(connection);
-        if ((extended & 0xff) == code) code = extended;
-    }
-    return Failure::sqlite(code, error.text());
+    return Failure::sqlite(SqliteResultCode(error, connection), error.text());
 }
 
 }  // namespace

@@ -12,24 +12,11 @@
 // (ReasonSentence) as part of `said`, and kept as `reason` for callers that
 // act on it (start-up refuses a damaged file).
 
+#include "platform/FailureReason.h"
+
 #include <QDebug>
 #include <QMetaType>
 #include <QString>
-
-struct sqlite3;
-
-enum class FailureReason {
-    None,         // no reason known beyond the words
-    DiskFull,     // SQLITE_FULL
-    InUse,        // SQLITE_BUSY, SQLITE_LOCKED: another program holds the file
-    Damaged,      // SQLITE_CORRUPT, SQLITE_NOTADB, a damaged Jet file
-    NotWritable,  // SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_PERM
-    Missing,      // no file at the path
-    // SQLITE_READONLY_ROLLBACK, SQLITE_READONLY_RECOVERY: a file read
-    // read-only still holds a change its own program did not finish (a hot
-    // journal, a log that needs recovery); only a write can settle it.
-    UnfinishedChange,
-};
 
 struct Failure {
     QString said;
@@ -60,11 +47,6 @@ struct Failure {
     // Everything in one line, for logs and test output (never for a box).
     QString logText() const;
 };
-
-// The Japanese sentence of a reason: what happened and what the user can do.
-QString ReasonSentence(FailureReason reason);
-// The reason an SQLite result code (primary or extended) names.
-FailureReason ReasonOfSqliteCode(int resultCode);
 
 QDebug operator<<(QDebug debug, const Failure& failure);
 

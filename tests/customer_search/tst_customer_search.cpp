@@ -7,6 +7,7 @@
 #include "customer_search/FrmPelmar.h"
 #include "customer_search/ModPelmar.h"
 #include "platform/JapaneseOrder.h"
+#include "support/DamagedPages.h"
 #include "support/FindControl.h"
 #include "support/TestFolder.h"
 
@@ -97,6 +98,21 @@ QPushButton* kanaButton(FrmPelmar& dialog, int index)
     return dialog.findChild<QPushButton*>(QStringLiteral("cmd50(%1)").arg(index));
 }
 
+// The component's boxes, recorded instead of shown while it lives.
+struct ShownBoxes {
+    struct Box {
+        QString title, text, details;
+    };
+    QList<Box> boxes;
+    ShownBoxes()
+    {
+        ModPelmar::SetMessageSink([this](const QString& title, const QString& text, const QString& details) {
+            boxes.append({title, text, details});
+        });
+    }
+    ~ShownBoxes() { ModPelmar::SetMessageSink({}); }
+};
+
 }  // namespace
 
 class TestCustomerSearch : public QObject {
@@ -121,6 +137,8 @@ private slots:
     void secondSearchWhileOneIsOpen();
     void formShowRefusesAFileItCannotRead_data();
     void formShowRefusesAFileItCannotRead();
+    void searchThatCannotReadKeepsTheList_data();
+    void searchThatCannotReadKeepsTheList();
 };
 
 void TestCustomerSearch::convertKanaInitial_data()
@@ -489,27 +507,30 @@ void TestCustomerSearch::formShowRefusesAFileItCannotRead_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");  // "%1" stands for the file's path
+    QTest::addColumn<QString>("details");  // what the details begin with
     const QString cannotOpen = u"顧客データのファイルを開けません。\n%1\n"_qs;
-    QTest::newRow("missing") << u"missing.mdb"_qs << cannotOpen + u"ファイルが見つかりません。"_qs;
-    QTest::newRow("no database") << u"text.mdb"_qs << cannotOpen + u"顧客マスタを読み込めません。"_qs;
-    QTest::newRow("no customer table") << u"VeltWork2K.mdb"_qs << cannotOpen + u"顧客マスタを読み込めません。"_qs;
-    QTest::newRow("a folder") << u"."_qs << cannotOpen + u"ファイルが見つかりません。"_qs;
-    QTest::newRow("no path") << QString() << u"顧客データのファイルが指定されていません。"_qs;
+    QTest::newRow("missing") << u"missing.mdb"_qs << cannotOpen + u"ファイルが見つかりません。"_qs << QString();
+    QTest::newRow("no database")
+        << u"text.mdb"_qs
+        << cannotOpen + u"ファイルが壊れている可能性があります。バックアップのコピーから元に戻してください。"_qs
+        << u"SQLite 26: "_qs;
+    QTest::newRow("no customer table") << u"VeltWork2K.mdb"_qs << cannotOpen + u"顧客マスタを読み込めません。"_qs
+                                         << u"SQLite 1: "_qs;
+    QTest::newRow("a folder") << u"."_qs << cannotOpen + u"ファイルが見つかりません。"_qs << QString();
+    QTest::newRow("no path") << QString() << u"顧客データのファイルが指定されていません。"_qs << QString();
 }
 
 void TestCustomerSearch::formShowRefusesAFileItCannotRead()
 {
     QFETCH(QString, file);
     QFETCH(QString, message);
+    QFETCH(QString, details);
     TestFolder data;
     QFile text(data.dataFolder() + u"text.mdb"_qs);
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not a database\n");
     text.close();
-    // The component's own box, recorded instead of shown.
-    QList<std::pair<QString, QString>> shown;
-    ModPelmar::SetMessageSink([&shown](const QString& title, const QString& t) { shown.append({title, t}); });
-    const auto restore = qScopeGuard([] { ModPelmar::SetMessageSink({}); });
+    ShownBoxes shown;
 
     SearchDriver driver([](QWidget* d) { d->close(); });
     ClsPelmar search;
@@ -518,13 +539,105 @@ void TestCustomerSearch::formShowRefusesAFileItCannotRead()
     QVERIFY(!search.FormShow());
     QTest::qWait(50);
     QVERIFY(!driver.ran());
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.first().first, u"顧客参照"_qs);
-    QCOMPARE(shown.first().second, message.contains(u"%1"_qs) ? message.arg(path) : message);
+    QCOMPARE(shown.boxes.size(), 1);
+    QCOMPARE(shown.boxes.first().title, u"顧客参照"_qs);
+    QCOMPARE(shown.boxes.first().text, message.contains(u"%1"_qs) ? message.arg(path) : message);
+    QVERIFY2(details.isEmpty() ? shown.boxes.first().details.isEmpty() : shown.boxes.first().details.startsWith(details),
+             qPrintable(shown.boxes.first().details));
     search.SetRetVal();
     QVERIFY(!search.pc顧客名().isValid());
     QVERIFY(!ModPelmar::IsDatabaseOpen());
     QVERIFY(!QFile::exists(data.dataFolder() + u"missing.mdb"_qs));
+}
+
+void TestCustomerSearch::searchThatCannotReadKeepsTheList_data()
+{
+    QTest::addColumn<bool>("damaged");  // else another connection holds the file
+    QTest::addColumn<int>("button");    // the kana button clicked; -1: 検索
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("engine");  // in the details
+    const QString damaged = u"ファイルが壊れている可能性があります。バックアップのコピーから元に戻してください。"_qs;
+    const QString inUse = u"ファイルがほかのプログラムで使用中です。そのプログラムを閉じてから、もう一度やり直してください。"_qs;
+    QTest::newRow("検索, 顧客マスタ damaged part-way") << true << -1 << damaged << u"malformed"_qs;
+    QTest::newRow("か, 顧客マスタ damaged part-way") << true << 5 << damaged << u"malformed"_qs;
+    QTest::newRow("検索, file held by another connection") << false << -1 << inUse << u"locked"_qs;
+    QTest::newRow("か, file held by another connection") << false << 5 << inUse << u"locked"_qs;
+}
+
+// A search that cannot read every customer it looks through (the table's
+// last pages damaged, or another program holding the file) says so and why,
+// and the list keeps what it showed: a part of the customers, or none, is
+// never shown as the result.
+void TestCustomerSearch::searchThatCannotReadKeepsTheList()
+{
+    QFETCH(bool, damaged);
+    QFETCH(int, button);
+    QFETCH(QString, reason);
+    QFETCH(QString, engine);
+    // Enough customers for the table to span many pages; every reading begins with か.
+    QList<CustomerFixtureRow> customers;
+    for (int i = 0; i < 300; ++i)
+        customers.append({QStringLiteral("顧客%1").arg(i, 3, 10, QChar(u'0')),
+                          QStringLiteral("東京都千代田区%1 ").arg(i) + QString(60, QChar(u'住')),
+                          QStringLiteral("かいしゃ%1").arg(i, 3, 10, QChar(u'0'))});
+    SearchFixture f(customers);
+    QVERIFY(f.ok);
+    const QString path = f.data.dataDbPath();
+    auto* Grid参照 = control<QTableView>(f.dialog, "Grid参照");
+    QPushButton* search = button < 0 ? control<QPushButton>(f.dialog, "cmd検索") : kanaButton(f.dialog, button);
+    ShownBoxes shown;
+    control<QLineEdit>(f.dialog, "txt顧客名")->setText(u"顧客01"_qs);
+    control<QPushButton>(f.dialog, "cmd検索")->click();
+    const QStringList before = listedNames(f.dialog);
+    QCOMPARE(before.size(), 10);
+    Grid参照->setCurrentIndex(Grid参照->model()->index(3, 0));
+
+    const QString other = QStringLiteral("another program");
+    const auto closeOther = qScopeGuard([&other] { QSqlDatabase::removeDatabase(other); });
+    if (damaged) {
+        // Damage met at the next search, as if the disk failed meanwhile;
+        // opened again so that no page comes from the connection's cache.
+        ModPelmar::CloseDatabase();
+        QVERIFY(DamageLastTablePage(path, QStringLiteral("顧客マスタ")));
+        QVERIFY(ModPelmar::OpenDatabase(path));
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        // The search waits this long for the file before it gives up.
+        QVERIFY(QSqlQuery(QSqlDatabase::database(QStringLiteral("PrjPelmar"), false))
+                    .exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+    }
+
+    search->click();
+
+    QCOMPARE(shown.boxes.size(), 1);
+    QCOMPARE(shown.boxes.first().title, u"顧客参照"_qs);
+    QCOMPARE(shown.boxes.first().text, u"顧客を検索できませんでした。一覧は変更していません。\n"_qs +
+                                           QDir::toNativeSeparators(path) + u"\n"_qs + reason);
+    QVERIFY2(shown.boxes.first().details.contains(engine), qPrintable(shown.boxes.first().details));
+    QCOMPARE(listedNames(f.dialog), before);
+    QCOMPARE(Grid参照->currentIndex().row(), 3);
+    QVERIFY(control<QFrame>(f.dialog, "Msg検索中")->isHidden());
+    if (damaged) {
+        // A walk that streams its rows (no sorting first) meets the damage
+        // after the first rows: that too is a failure, not the end of the customers.
+        ModPelmar::ReadFailure why;
+        QVERIFY(!ModPelmar::ReadRows({QStringLiteral("select 顧客名, 顧客情報 from 顧客マスタ order by rowid"), {}}, &why));
+        QCOMPARE(why.reason, reason);
+        return;
+    }
+
+    // Once the other program lets go, the same search lists its customers.
+    {
+        QSqlDatabase db = QSqlDatabase::database(other, false);
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("ROLLBACK")));
+        db.close();
+    }
+    search->click();
+    QCOMPARE(shown.boxes.size(), 1);
+    QCOMPARE(listedNames(f.dialog).size(), button < 0 ? 10 : 300);
 }
 
 QTEST_MAIN(TestCustomerSearch)
