@@ -3,6 +3,8 @@
 #include "platform/Controls.h"
 #include "platform/NumberFormat.h"
 #include <QRegularExpression>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -96,6 +98,23 @@ std::optional<Spec> generalBox(const QString& kind, const QString& text)
     return std::nullopt;
 }
 
+// A bound of a number box as the user may type it: the outermost number of
+// at most `places` decimals within it (an upper bound taken down, a lower one
+// up), with every place it has.
+QString boundText(Currency bound, int places, bool upper)
+{
+    places = std::clamp(places, 0, Currency::kDecimals);
+    int64_t step = 1;
+    for (int i = places; i < Currency::kDecimals; ++i) step *= 10;
+    int64_t steps = bound.raw() / step;  // toward zero
+    const int64_t rest = bound.raw() % step;
+    // Taken in, the bound never leaves what a Currency holds.
+    if (upper && rest < 0 && steps > std::numeric_limits<int64_t>::min() / step) --steps;
+    if (!upper && rest > 0 && steps < std::numeric_limits<int64_t>::max() / step) ++steps;
+    const QString pattern = places > 0 ? QStringLiteral("#,##0.") + QString(places, u'#') : QStringLiteral("#,##0");
+    return NumberFormat::format(Currency::fromRaw(steps * step), pattern);
+}
+
 }  // namespace
 
 std::optional<MessageBoxSpec> MessageCatalog::CatalogueEntry(const QString& category, const QString& kind, const QString& text)
@@ -161,11 +180,12 @@ void MessageCatalog::ShowRefusedNumber(const QString& field, const QString& type
     const std::optional<Spec> digitsOnly = inputBox(QStringLiteral("数字のみ"), field);
     Spec s = *digitsOnly;  // the input warning's box, with the range or the places for its text
     const bool inRange = value && value->compare(Decimal::of(min)) >= 0 && value->compare(Decimal::of(max)) <= 0;
-    if (inRange && value->rounded(places).compare(*value) != 0) {
-        s.text = QStringLiteral("%1には小数点以下 %2 桁までの数を入力してください").arg(ShortValue(field)).arg(places);
+    if (inRange && value->places() > places) {
+        s.text = places > 0 ? QStringLiteral("%1には小数点以下 %2 桁までの数を入力してください").arg(ShortValue(field)).arg(places)
+                            : QStringLiteral("%1には整数を入力してください").arg(ShortValue(field));
     } else {
-        const auto whole = [](Currency c) { return NumberFormat::format(Currency::fromWhole(c.wholePart()), QStringLiteral("#,##0")); };
-        s.text = QStringLiteral("%1には %2 から %3 までの数を入力してください").arg(ShortValue(field), whole(min), whole(max));
+        s.text = QStringLiteral("%1には %2 から %3 までの数を入力してください")
+                     .arg(ShortValue(field), boundText(min, places, false), boundText(max, places, true));
     }
     presenter_->show(s);
 }
@@ -184,7 +204,7 @@ void ReportRefusedNumbers(NumberBox* box, const QString& field, const MessageCat
     QObject::connect(
         box, &NumberBox::refused, box,
         [box, field, &messages](const QString& typed) {
-            messages.ShowRefusedNumber(field, typed, box->minimum(), box->maximum());
+            messages.ShowRefusedNumber(field, typed, box->minimum(), box->maximum(), box->places());
         },
         Qt::QueuedConnection);
 }

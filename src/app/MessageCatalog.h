@@ -50,9 +50,11 @@ public:
 
     // A number typed into a box that the box refused, named by its field:
     // text that is no number gets the digits-only warning ("単価には数字以外使用
-    // できません"), a number out of range the range the box takes, and a
+    // できません"), a number out of range the range the box takes (its bounds
+    // as far as `places` decimals reach: "-999,999.99 から 999,999.99"), and a
     // number within it with more decimal places than `places` how many places
-    // it takes ("数量には小数点以下 2 桁までの数を入力してください").
+    // it takes ("数量には小数点以下 2 桁までの数を入力してください"; with no
+    // places "見積金額には整数を入力してください").
     void ShowRefusedNumber(const QString& field, const QString& typed, Currency min, Currency max,
                            int places = Currency::kDecimals) const;
 

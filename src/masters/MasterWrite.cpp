@@ -152,7 +152,8 @@ void ShowRefusedEdits(WorkTableModel* model, const MessageCatalog& messages)
             const QString name = c.caption.isEmpty() ? c.field : c.caption;
             if (c.kind == WorkTableModel::Kind::Money || c.kind == WorkTableModel::Kind::Integer)
                 messages.ShowRefusedNumber(name, text, Currency::fromRaw(std::numeric_limits<int64_t>::min()),
-                                           Currency::fromRaw(std::numeric_limits<int64_t>::max()));
+                                           Currency::fromRaw(std::numeric_limits<int64_t>::max()),
+                                           c.kind == WorkTableModel::Kind::Integer ? 0 : Currency::kDecimals);
             else
                 messages.ShowFailure(QStringLiteral("「%1」には入力した値を使えません。セルは元の値のままです。").arg(name),
                                      Failure(MessageCatalog::ShortValue(text)));

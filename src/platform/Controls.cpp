@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 // ---------------------------------------------------------------- NumberBox
@@ -50,15 +51,28 @@ void NumberBox::setRange(std::optional<Currency> min, std::optional<Currency> ma
     max_ = max;
 }
 
+void NumberBox::setPlaces(int places)
+{
+    places_ = std::clamp(places, 0, Currency::kDecimals);
+}
+
+int NumberBox::places() const
+{
+    return places_ ? *places_ : std::min(NumberFormat::decimalsOf(format_), Currency::kDecimals);
+}
+
 bool NumberBox::setTextValue(const QString& text)
 {
     if (text.trimmed().isEmpty()) {
         setValue(std::nullopt);
         return true;
     }
-    const auto v = Currency::parse(text);
-    if (!v || (min_ && *v < *min_) || (max_ && *v > *max_)) return false;
-    setValue(v);
+    // Read exactly: a number with more places is refused rather than rounded.
+    const auto d = Decimal::parse(text);
+    if (!d || d->places() > places() || d->compare(Decimal::of(minimum())) < 0 ||
+        d->compare(Decimal::of(maximum())) > 0)
+        return false;
+    setValue(d->toCurrency());  // within the range, at most four places: it fits
     return true;
 }
 
@@ -83,6 +97,9 @@ bool NumberBox::commitEdit()
     if (!editing_ && !holdsRefused_) return true;
     const QString typed = text();
     const bool byUser = isModified();
+    // Nothing typed: the box shows its own value, which may hold more places
+    // than a typed number may (set by the program, never cut).
+    if (!byUser && !holdsRefused_ && typed == valueText()) return true;
     if (setTextValue(typed)) {
         if (byUser) emit valueTyped();
         return true;

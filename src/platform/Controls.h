@@ -22,11 +22,12 @@
 
 class QToolButton;
 
-// Typed text the box does not take (no number, or a number out of its range)
-// is refused as the user leaves the box or presses Enter: the box sends
-// refused() and shows its old value again (or, with setKeepRefusedText, keeps
-// showing the refused text for correction until it is corrected or a value is
-// set); nothing is stored in its place. A handler that reads the box calls
+// Typed text the box does not take (no number, a number out of its range, or
+// one with more decimal places than the box takes) is refused as the user
+// leaves the box or presses Enter: the box sends refused() and shows its old
+// value again (or, with setKeepRefusedText, keeps showing the refused text for
+// correction until it is corrected or a value is set); nothing is stored in
+// its place. A handler that reads the box calls
 // commitTyped() first and stops when it returns false: also when the text was
 // refused as the focus left the box for the button whose handler now runs, as
 // long as the focus stayed there. Only the window losing the focus (a box
@@ -47,9 +48,16 @@ public:
     void setDisplayFormat(const QString& pattern);
     QString displayFormat() const { return format_; }
     void setRange(std::optional<Currency> min, std::optional<Currency> max);
+    // The decimal places a typed number may have (trailing zeros aside): by
+    // default as many as the display format shows at most. Never more than a
+    // Currency keeps. A typed number with more is refused, never rounded; a
+    // value set by the program is kept with all its places.
+    void setPlaces(int places);
+    int places() const;
 
     // Takes typed text as the user would: "" empties the box, a number within
-    // the range becomes the value; anything else is refused (false, value unchanged).
+    // the range and the places becomes the value, exactly as typed; anything
+    // else is refused (false, value unchanged).
     bool setTextValue(const QString& text);
 
     // Takes the text being typed. False when it was refused now, or when it
@@ -85,6 +93,7 @@ private:
     std::optional<Currency> value_;
     std::optional<Currency> min_;
     std::optional<Currency> max_;
+    std::optional<int> places_;  // set by the owner; else the display format's
     QString format_ = QStringLiteral("#,###");
     bool editing_ = false;
     bool keepRefused_ = false;

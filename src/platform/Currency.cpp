@@ -202,6 +202,27 @@ Decimal Decimal::rounded(int decimals) const
     return {divHalfUp(units, pow10i(scale - decimals)), decimals};
 }
 
+int Decimal::places() const
+{
+    if (units == 0) return 0;
+    int p = scale;
+    __int128 u = units;
+    while (p > 0 && u % 10 == 0) {
+        u /= 10;
+        --p;
+    }
+    return p;
+}
+
+std::optional<Currency> Decimal::toCurrency() const
+{
+    if (places() > Currency::kDecimals) return std::nullopt;
+    const __int128 raw = scale <= Currency::kDecimals ? rescaled(Currency::kDecimals).units
+                                                      : units / pow10i(scale - Currency::kDecimals);
+    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min()) return std::nullopt;
+    return Currency::fromRaw(static_cast<int64_t>(raw));
+}
+
 __int128 Decimal::truncated() const
 {
     return units / pow10i(scale);

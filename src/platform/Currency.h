@@ -70,6 +70,12 @@ struct Decimal {
     // To at most `decimals` places, halves away from zero (as a display format shows it).
     Decimal rounded(int decimals) const;
     int sign() const { return units > 0 ? 1 : (units < 0 ? -1 : 0); }
+    // The places after the point that hold a digit, trailing zeros aside
+    // ("1.50" has one, "3.000" none).
+    int places() const;
+    // The value as a Currency, exactly: nothing when it has more than four
+    // places or does not fit.
+    std::optional<Currency> toCurrency() const;
     // Toward zero, to a whole number; fits when |value| < 2^63 / 10^4.
     __int128 truncated() const;
     int compare(const Decimal& o) const;

@@ -311,8 +311,9 @@ bool isTextKind(ColumnKind kind)
     return kind != ColumnKind::Integer && kind != ColumnKind::Money && kind != ColumnKind::Bool && kind != ColumnKind::Date;
 }
 
-// Typed text as the kind's own value: a number as Currency::parse reads it,
-// a date as EraDate::parse reads it, a tick from "1"/"0" (any non-zero
+// Typed text as the kind's own value: a number exactly as typed (an amount
+// of at most four places, a whole number; never rounded), a date as
+// EraDate::parse reads it, a tick from "1"/"0" (any non-zero
 // number or "true" is true), a text as typed; empty text is Null (a tick:
 // false). Nothing when it is no value of the kind.
 std::optional<QVariant> valueOfText(ColumnKind kind, const QString& text)
@@ -322,9 +323,11 @@ std::optional<QVariant> valueOfText(ColumnKind kind, const QString& text)
     if (kind == ColumnKind::Bool) return QVariant(!t.isEmpty() && dbv::toBool(t));
     if (t.isEmpty()) return QVariant();
     if (kind == ColumnKind::Money) {
-        if (const auto m = Currency::parse(t)) return QVariant::fromValue(*m);
+        if (const auto d = Decimal::parse(t))
+            if (const auto m = d->toCurrency()) return QVariant::fromValue(*m);
     } else if (kind == ColumnKind::Integer) {
-        if (const auto m = Currency::parse(t); m && m->isWhole()) return QVariant::fromValue<qlonglong>(m->wholePart());
+        if (const auto d = Decimal::parse(t); d && d->places() == 0)
+            if (const auto m = d->toCurrency()) return QVariant::fromValue<qlonglong>(m->wholePart());
     } else if (const auto d = EraDate::parse(t)) {
         return QVariant(*d);
     }

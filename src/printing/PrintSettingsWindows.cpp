@@ -59,8 +59,9 @@ void wholeNumbers(NumberBox* box, const QString& format, qint64 min, qint64 max)
 {
     box->setDisplayFormat(format);
     box->setRange(Currency::fromWhole(min), Currency::fromWhole(max));
-    // The formats show no decimals, so the box holds none: a typed fraction is
-    // rounded as it is shown.
+    // The formats show no decimals, so the box takes none: a typed fraction is
+    // refused and told. A stored fraction is shown rounded and kept so, as the
+    // settings are stored whole.
     QObject::connect(box, &NumberBox::valueChanged, box, [box] {
         const auto v = box->value();
         if (v && !v->isWhole()) box->setValue(Currency::parse(v->toString(0, false)));

@@ -36,13 +36,6 @@ QString joined(const QStringList& fields)
     return quoted.join(QStringLiteral(", "));
 }
 
-// A value of at most four places, within Currency's range, as a Currency:
-// exactly.
-Currency exactCurrency(const Decimal& d)
-{
-    return Currency::fromRaw(static_cast<int64_t>(d.rescaled(Currency::kDecimals).units));
-}
-
 }  // namespace
 
 bool IsNumberColumn(int col)
@@ -61,7 +54,7 @@ NumberLimits LimitsOf(int col)
     const auto b = boundsOf(col);
     if (!b) return {};
     // The bounds have at most two places: they fit a Currency exactly.
-    return {exactCurrency(b->low), exactCurrency(b->high)};
+    return {*b->low.toCurrency(), *b->high.toCurrency()};
 }
 
 int PlacesOf(int col)
@@ -80,9 +73,9 @@ TypedNumber ReadTypedNumber(int col, const QString& text)
     if (!d) return {NumberInput::NotANumber, std::nullopt};
     const Decimal kept = d->rounded(PlacesOf(col));
     if (!WithinLimit(col, col == 金額 ? kept : *d)) return {NumberInput::BeyondLimit, std::nullopt};
-    if (col != 金額 && kept.compare(*d) != 0) return {NumberInput::TooManyPlaces, std::nullopt};
+    if (col != 金額 && d->places() > PlacesOf(col)) return {NumberInput::TooManyPlaces, std::nullopt};
     // Within the limits, at most four places: it fits a Currency exactly.
-    return {NumberInput::Number, exactCurrency(kept)};
+    return {NumberInput::Number, kept.toCurrency()};
 }
 
 std::optional<Currency> LineAmount(std::optional<Currency> quantity, std::optional<Currency> price,

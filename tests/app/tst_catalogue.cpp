@@ -1,6 +1,7 @@
 #include "app/MessageCatalog.h"
 
 #include <QtTest>
+#include <limits>
 
 using Spec = MessageBoxSpec;
 Q_DECLARE_METATYPE(Spec::Buttons)
@@ -217,27 +218,56 @@ void TestCatalogue::longValuesAreShortened()
 }
 
 // A typed number a box refused: text that is no number gets the digits-only
-// warning, a number the box cannot hold the range it takes.
+// warning, a number the box cannot hold the range it takes, its bounds as far
+// as the box's places reach (taken inward), and a number with more places
+// than the box takes how many it takes.
 void TestCatalogue::refusedNumbers_data()
 {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("low");   // the box's bounds; "" for all a Currency holds
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<int>("places");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
+    const QString tm = QStringLiteral("トップマージン(TM)");
     const QString digitsOnly = QStringLiteral("トップマージン(TM)には数字以外使用できません");
     const QString range = QStringLiteral("トップマージン(TM)には -99,999 から 99,999 までの数を入力してください");
-    QTest::newRow("letters") << "abc" << digitsOnly;
-    QTest::newRow("an exponent") << "1e400" << digitsOnly;
-    QTest::newRow("too large") << "123456" << range;
-    QTest::newRow("twenty digits") << "-12345678901234567890" << range;
+    QTest::newRow("letters") << tm << "-99999" << "99999" << 0 << "abc" << digitsOnly;
+    QTest::newRow("an exponent") << tm << "-99999" << "99999" << 0 << "1e400" << digitsOnly;
+    QTest::newRow("too large") << tm << "-99999" << "99999" << 0 << "123456" << range;
+    QTest::newRow("twenty digits") << tm << "-99999" << "99999" << 0 << "-12345678901234567890" << range;
+    QTest::newRow("a fraction where none is taken")
+        << "見積金額" << "" << "" << 0 << "300.5" << "見積金額には整数を入力してください";
+    QTest::newRow("three places where two are taken")
+        << "数量" << "-999999.99" << "999999.99" << 2 << "1.234" << "数量には小数点以下 2 桁までの数を入力してください";
+    QTest::newRow("bounds with their places")
+        << "数量" << "-999999.99" << "999999.99" << 2 << "1000000"
+        << "数量には -999,999.99 から 999,999.99 までの数を入力してください";
+    QTest::newRow("bounds taken in to the places")
+        << "単価" << "-12.345" << "-0.005" << 2 << "5" << "単価には -12.34 から -0.01 までの数を入力してください";
+    QTest::newRow("all a Currency holds, four places")
+        << "単価" << "" << "" << 4 << "12345678901234567890"
+        << "単価には -922,337,203,685,477.5808 から 922,337,203,685,477.5807 までの数を入力してください";
+    QTest::newRow("all a Currency holds, no places")
+        << "合計" << "" << "" << 0 << "-12345678901234567890"
+        << "合計には -922,337,203,685,477 から 922,337,203,685,477 までの数を入力してください";
 }
 
 void TestCatalogue::refusedNumbers()
 {
+    QFETCH(QString, field);
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(int, places);
     QFETCH(QString, typed);
     QFETCH(QString, message);
     RecordingPresenter rec;
     const MessageCatalog catalogue(&rec);
-    catalogue.ShowRefusedNumber(QStringLiteral("トップマージン(TM)"), typed, Currency::fromWhole(-99999),
-                                Currency::fromWhole(99999));
+    const auto bound = [](const QString& text, int64_t otherwise) {
+        return text.isEmpty() ? Currency::fromRaw(otherwise) : *Currency::parse(text);
+    };
+    catalogue.ShowRefusedNumber(field, typed, bound(low, std::numeric_limits<int64_t>::min()),
+                                bound(high, std::numeric_limits<int64_t>::max()), places);
     QCOMPARE(rec.texts(), QStringList{message});
     QCOMPARE(rec.shown().first().title, QStringLiteral("入力注意"));
 }

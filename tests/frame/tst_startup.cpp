@@ -513,7 +513,7 @@ void TestStartup::escapeInACellEditorDropsTheTyping_data()
     QTest::newRow("数量 4, 7 typed") << 4 << "7" << "" << "4";
     QTest::newRow("数量 4, 12a refused and back in the cell") << 4 << "12a" << "数量には数字以外使用できません" << "4";
     QTest::newRow("単価 100, beyond its limit") << 6 << "100000000"
-                                               << "単価には -99,999,999 から 99,999,999 までの数を入力してください" << "100";
+                                               << "単価には -99,999,999.99 から 99,999,999.99 までの数を入力してください" << "100";
     QTest::newRow("品名 (a drop-down cell)") << 1 << "鉛筆" << "" << "机";
 }
 

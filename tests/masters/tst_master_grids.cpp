@@ -139,7 +139,10 @@ void TestMasterGrids::refusedEditStopsTheButton_data()
                                     << "cmd登録" << true << notANumber;
     QTest::newRow("products, 登録, too large") << "Frm商品情報" << "Grid商品マスタ" << "単価"
                                                << "999999999999999" << "" << "cmd登録" << true
-                                               << QStringLiteral("単価には -922,337,203,685,477 から 922,337,203,685,477 までの数を入力してください");
+                                               << QStringLiteral("単価には -922,337,203,685,477.5808 から 922,337,203,685,477.5807 までの数を入力してください");
+    QTest::newRow("products, 登録, five places") << "Frm商品情報" << "Grid商品マスタ" << "単価" << "12.34567" << ""
+                                                 << "cmd登録" << true
+                                                 << QStringLiteral("単価には小数点以下 4 桁までの数を入力してください");
     QTest::newRow("products, 削除") << "Frm商品情報" << "Grid商品マスタ" << "単価" << "12O0" << ""
                                     << "cmd削除" << false << notANumber;
     QTest::newRow("products, 選択") << "Frm商品情報" << "Grid商品マスタ" << "単価" << "12O0" << ""

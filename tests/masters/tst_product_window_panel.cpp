@@ -144,7 +144,7 @@ void TestProductWindowPanel::panelRefusesATypedPrice_data()
     QTest::newRow("letters") << "abc" << digitsOnly;
     QTest::newRow("an exponent") << "1e400" << digitsOnly;
     QTest::newRow("twenty digits") << "12345678901234567890"
-                                   << "単価には -922,337,203,685,477 から 922,337,203,685,477 までの数を入力してください";
+                                   << "単価には -922,337,203,685,477.5808 から 922,337,203,685,477.5807 までの数を入力してください";
 }
 
 void TestProductWindowPanel::panelRefusesATypedPrice()

@@ -109,7 +109,8 @@ void TestPrintSettingsEditing::numberBoxesTakeTheirRanges_data()
     QTest::newRow("LM below") << "numLM" << "-100000" << "refused";
     QTest::newRow("TM highest") << "numTM" << "99999" << "99999";
     QTest::newRow("TM above") << "numTM" << "100000" << "refused";
-    QTest::newRow("T1 fraction shown and kept whole") << "numT1" << "12.5" << "13";
+    QTest::newRow("T1 fraction") << "numT1" << "12.5" << "refused";
+    QTest::newRow("T1 whole with zero decimals") << "numT1" << "12.00" << "12";
     QTest::newRow("colour white") << "num白紙罫線色" << "16777215" << "16777215";
     QTest::newRow("colour beyond any colour") << "num白紙罫線色" << "16777216" << "refused";
     QTest::newRow("colour old maximum") << "num白紙罫線色" << "999999999" << "refused";
@@ -143,6 +144,7 @@ void TestPrintSettingsEditing::refusedNumberIsToldAndStopsTheSave_data()
     QTest::newRow("T1 exponent") << "numT1" << "1e400" << "Ｔ1には数字以外使用できません";
     QTest::newRow("colour negative") << "num白紙罫線色" << "-5"
                                      << "白紙用紙の罫線の色には 0 から 16,777,215 までの数を入力してください";
+    QTest::newRow("LM fraction") << "numLM" << "12.5" << "レフトマージン(LM)には整数を入力してください";
 }
 
 void TestPrintSettingsEditing::refusedNumberIsToldAndStopsTheSave()

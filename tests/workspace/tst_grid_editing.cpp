@@ -69,8 +69,8 @@ void TestGridEditing::cellEdits_data()
     // Limits: a bound itself stays; beyond it the value is refused with the
     // range it takes, the old value stays and the typed text goes back into
     // its cell (the cursor on it) to be corrected.
-    const QString qtyRange = QStringLiteral("数量には -999,999 から 999,999 までの数を入力してください");
-    const QString priceRange = QStringLiteral("単価には -99,999,999 から 99,999,999 までの数を入力してください");
+    const QString qtyRange = QStringLiteral("数量には -999,999.99 から 999,999.99 までの数を入力してください");
+    const QString priceRange = QStringLiteral("単価には -99,999,999.99 から 99,999,999.99 までの数を入力してください");
     const QString amountRange = QStringLiteral("金額には -9,999,999,999 から 9,999,999,999 までの数を入力してください");
     const QString beyond = LineAmountBeyondLimit();
     QTest::newRow("数量 upper bound") << line << r << 4 << "999999.99" << "999999.99" << "100999999" << true << none << -1 << false;

@@ -110,9 +110,15 @@ void HeaderPanel::build(Session& session)
         num見積金額->setFont(f);
     }
     for (NumberBox* b : {num税抜計, num消費税, num合計, num見積金額}) b->setDisplayFormat(QStringLiteral("#,###"));
-    // A quotation amount or a date the box refuses is said, and stays to be corrected.
+    // The amounts are whole yen: a typed fraction is refused and said, never
+    // rounded. A quotation amount or a date the box refuses stays to be
+    // corrected; a refused total shows its figure again (the next calculation
+    // sets the totals anyway).
     num見積金額->setKeepRefusedText(true);
     ReportRefusedNumbers(num見積金額, QStringLiteral("見積金額"), session.messages());
+    ReportRefusedNumbers(num税抜計, QStringLiteral("税抜計"), session.messages());
+    ReportRefusedNumbers(num消費税, QStringLiteral("消費税"), session.messages());
+    ReportRefusedNumbers(num合計, QStringLiteral("合計"), session.messages());
     connect(num見積金額, &NumberBox::valueTyped, this, &HeaderPanel::quotationAmountTyped);
     dt日付->setKeepRefusedText(true);
     const MessageCatalog& messages = session.messages();
@@ -393,16 +399,21 @@ bool HeaderPanel::commitTyped()
         dt日付->setFocus();
         return false;
     }
-    if (!num見積金額->commitTyped()) {
-        num見積金額->setFocus();
-        return false;
+    for (NumberBox* box : {num見積金額, num税抜計, num消費税, num合計}) {
+        if (!box->commitTyped()) {
+            box->setFocus();
+            return false;
+        }
     }
     return true;
 }
 
 bool HeaderPanel::holdsUntakenText() const
 {
-    return dt日付->holdsUntakenText() || num見積金額->holdsUntakenText();
+    if (dt日付->holdsUntakenText()) return true;
+    for (const NumberBox* box : {num見積金額, num税抜計, num消費税, num合計})
+        if (box->holdsUntakenText()) return true;
+    return false;
 }
 
 void HeaderPanel::focusNumber()
