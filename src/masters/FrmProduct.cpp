@@ -84,6 +84,8 @@ void FrmProduct::connectControls()
     leaveOnEnter(cmb単位詳細, cmb商品区分詳細, false);
     leaveOnEnter(cmb商品区分詳細, txtふりがな, false);
     leaveOnEnter(txtふりがな, cmd顧客詳細登録, true);
+    // A refused price stays shown for correction, as in the grid.
+    num単価詳細->setKeepRefusedText(true);
     ReportRefusedNumbers(num単価詳細, QStringLiteral("単価"), session_.messages());
 }
 

@@ -168,7 +168,16 @@ void TestProductWindowPanel::panelRefusesATypedPrice()
     QCOMPARE(x.f.messages.shown().first().title, QStringLiteral("入力注意"));
     QCOMPARE(x.master(), master);
     QVERIFY(num単価詳細->isNull());
-    // Pressed again, the panel stores what it shows.
+    // The refused text stays for correction: pressed again, the panel tells
+    // it again and stores nothing; corrected, it stores what it shows.
+    QCOMPARE(num単価詳細->text(), typed);
+    x.f.messages.clear();
+    QTest::mouseClick(control<QPushButton>(*x.w, "cmd顧客詳細登録"), Qt::LeftButton);
+    QTRY_COMPARE(x.f.messages.texts(), QStringList{message});
+    QCOMPARE(x.master(), master);
+    num単価詳細->setFocus();
+    num単価詳細->selectAll();
+    QTest::keyClicks(num単価詳細, QStringLiteral("120"));
     x.f.messages.clear();
     QTest::mouseClick(control<QPushButton>(*x.w, "cmd顧客詳細登録"), Qt::LeftButton);
     QCOMPARE(x.f.messages.texts().value(0), QStringLiteral("新しい商品 を登録します。よろしいですか"));

@@ -47,10 +47,10 @@ void TestTypedPlaces::typedNumberKeepsItsPlaces_data()
     QTest::addColumn<QString>("stored");   // afterwards: the panels' 商品マスタ|line 単価, the stored header value
 
     const QString price = QStringLiteral("単価には小数点以下 4 桁までの数を入力してください");
-    QTest::newRow("panel, five places") << "panel" << "12.34567" << price << false << "|500";
+    QTest::newRow("panel, five places") << "panel" << "12.34567" << price << true << "|500";
     QTest::newRow("panel, four places") << "panel" << "12.3456" << "" << false << "12.3456|12.3456";
     QTest::newRow("panel, trailing zeros") << "panel" << "1,200.50000" << "" << false << "1200.5|1200.5";
-    QTest::newRow("product window, five places") << "product window" << "0.00001" << price << false << "";
+    QTest::newRow("product window, five places") << "product window" << "0.00001" << price << true << "";
     QTest::newRow("product window, four places") << "product window" << "0.0001" << "" << false << "0.0001";
     QTest::newRow("見積金額, a fraction")
         << "見積金額" << "300.5" << "見積金額には整数を入力してください" << true << "";

@@ -46,6 +46,8 @@ ProductDetailPanel::ProductDetailPanel(Session& session, QWidget* parent) : QFra
     connect(cmd顧客詳細登録, &QPushButton::clicked, this, &ProductDetailPanel::cmd顧客詳細登録_Click);
     connect(cmd顧客詳細クリア, &QPushButton::clicked, this, &ProductDetailPanel::cmd顧客詳細クリア_Click);
     connect(cmd顧客詳細閉じる, &QPushButton::clicked, this, &ProductDetailPanel::cmd顧客詳細閉じる_Click);
+    // A refused price stays shown for correction, as in the grid.
+    num単価詳細->setKeepRefusedText(true);
     ReportRefusedNumbers(num単価詳細, QStringLiteral("単価"), session_.messages());
 }
 
