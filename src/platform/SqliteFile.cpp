@@ -40,11 +40,13 @@ std::optional<Failure> checkLength(const QString& path)
     const quint32 stored = qFromBigEndian<quint16>(head->constData() + 16);
     const qint64 pageSize = stored == 1 ? 65536 : stored;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return std::nullopt;  // SQLite's open tells
-    // (A write-ahead log beside it may still hold pages a checkpoint had not
-    // yet written when it stopped: then only the page size is checked.)
+    // (A write-ahead log beside a file in WAL mode, header byte 18 = 2, may
+    // still hold pages a checkpoint had not yet written when it stopped: then
+    // only the page size is checked. A file in rollback mode takes no log.)
     const quint32 pages = number(*head, 28);
-    const bool pagesKnown =
-        pages > 0 && number(*head, 24) == number(*head, 92) && QFileInfo(path + QStringLiteral("-wal")).size() == 0;
+    const bool walMode = quint8(head->at(18)) == 2;
+    const bool pagesKnown = pages > 0 && number(*head, 24) == number(*head, 92) &&
+                            !(walMode && QFileInfo(path + QStringLiteral("-wal")).size() > 0);
     if (size % pageSize == 0 && (!pagesKnown || qint64(pages) * pageSize <= size)) return std::nullopt;
     const QString expected = pagesKnown ? QStringLiteral("%1 バイトのはずが").arg(qint64(pages) * pageSize)
                                         : QStringLiteral("ページ（%1 バイト）の整数倍のはずが").arg(pageSize);

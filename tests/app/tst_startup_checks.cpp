@@ -203,6 +203,10 @@ void TestStartupChecks::fileWithoutTheProgramsTablesIsRefusedUnchanged_data()
     QTest::newRow("work file of random bytes") << work << "random" << damaged;
     QTest::newRow("data file cut after a page") << data << "cut at 8192" << "ファイルが途中で切れています";
     QTest::newRow("data file cut inside a page") << data << "cut at 10000" << "ファイルが途中で切れています";
+    // The work file keeps a rollback journal: a stray log beside it holds
+    // none of its pages, and SQLite would not read it.
+    QTest::newRow("work file cut after a page, a stray -wal beside it")
+        << work << "cut at 8192, -wal" << "ファイルが途中で切れています";
 }
 
 void TestStartupChecks::fileWithoutTheProgramsTablesIsRefusedUnchanged()
@@ -222,7 +226,8 @@ void TestStartupChecks::fileWithoutTheProgramsTablesIsRefusedUnchanged()
         bytes.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
         QVERIFY(overwrite(path, noise));
     } else if (damage.startsWith(QLatin1String("cut at "))) {
-        QVERIFY(QFile::resize(path, damage.mid(7).toLongLong()));
+        QVERIFY(QFile::resize(path, damage.mid(7).section(u',', 0, 0).toLongLong()));
+        if (damage.endsWith(QLatin1String("-wal"))) QVERIFY(overwrite(path + QStringLiteral("-wal"), QByteArray(4096, 'w')));
     } else if (damage == QLatin1String("other tables")) {
         QVERIFY(overwrite(path, {}));
         f.folder.prepare({QStringLiteral("create table 得意先 (名前 text)")}, path);
