@@ -46,13 +46,23 @@ const QList<RequiredTable>& RequiredTables(Database::Role file)
     return file == Database::Role::Data ? data : work;
 }
 
-ProgramDataFile ProgramDataFileKind(const LinkFile& file)
+ProgramDataFile ProgramDataFileKind(LinkFile& file)
 {
     if (file.format() != LinkFile::Format::SQLite) return ProgramDataFile::No;
     if (file.ownFormat()) return ProgramDataFile::Marked;
     const QList<RequiredTable>& tables = RequiredTables(Database::Role::Data);
     const bool all = std::all_of(tables.begin(), tables.end(), [&file](const RequiredTable& t) { return file.hasTable(t.table); });
-    return all ? ProgramDataFile::Unmarked : ProgramDataFile::No;
+    if (!all) return ProgramDataFile::No;
+    // The program declares its money columns INTEGER (ten-thousandths of a
+    // yen); a file of the older tables declares them as Access has them
+    // (CURRENCY) or as a decimal number (REAL, NUMERIC).
+    const QString table = QStringLiteral("商品マスタ");
+    const std::optional<QStringList> columns = file.columns(table);
+    const std::optional<QList<ColumnKind>> kinds = file.columnKinds(table);
+    if (!columns || !kinds) return ProgramDataFile::No;
+    const qsizetype price = columns->indexOf(QStringLiteral("単価"));
+    const bool integerPrice = price >= 0 && price < kinds->size() && kinds->at(price) == ColumnKind::Integer;
+    return integerPrice ? ProgramDataFile::Unmarked : ProgramDataFile::No;
 }
 
 std::optional<Failure> CheckRequiredTables(Database& db, Database::Role file)

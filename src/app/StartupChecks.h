@@ -57,16 +57,17 @@ const QList<RequiredTable>& RequiredTables(Database::Role file);
 
 // Whether a link file or an older data file is a data file of this program:
 // one that carries the program's mark (LinkFile::ownFormat(); its money in
-// ten-thousandths of a yen, as the program stores it), or one with every
-// table of the data file but without the mark: a data file of an earlier
-// build (money in ten-thousandths) or a file that only looks like one (money
-// in yen). Which of the last two it is cannot be told from the file.
+// ten-thousandths of a yen, as the program stores it), or one without the
+// mark that holds every table of the data file with its money declared as
+// the program declares it (INTEGER): a data file of an earlier build (money
+// in ten-thousandths) or a file that only looks like one (money in yen).
+// Which of the last two it is cannot be told from the file.
 enum class ProgramDataFile {
     No,
     Marked,
     Unmarked,
 };
-ProgramDataFile ProgramDataFileKind(const LinkFile& file);
+ProgramDataFile ProgramDataFileKind(LinkFile& file);
 
 // Nothing when the database holds every required table of the file with
 // every column (those bound by place in their places); else the first thing

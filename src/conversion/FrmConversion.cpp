@@ -174,12 +174,16 @@ bool FrmConversion::runConversion(const QString& path)
     // A data file of this program (another PC's, or one of an earlier build)
     // keeps its money in ten-thousandths of a yen, an older file in yen: it
     // is not read as an older file, or every price would come in 10,000 times.
-    const bool programFile = anyTable && ProgramDataFileKind(Dbs) != ProgramDataFile::No;
-    if (!anyTable || programFile) {
-        const Failure why = !opened     ? Dbs.failure()
-                            : !anyTable ? Failure(QStringLiteral("変換するテーブルがありません。"))
-                                        : Failure(QStringLiteral("このファイルは、このプログラムのデータファイル（VeltData2K.mdb と同じ形のファイル）"
-                                                                 "です。金額の持ち方が以前の版と違うため、変換しません。"));
+    const ProgramDataFile programFile = anyTable ? ProgramDataFileKind(Dbs) : ProgramDataFile::No;
+    if (!anyTable || programFile != ProgramDataFile::No) {
+        const Failure why =
+            !opened     ? Dbs.failure()
+            : !anyTable ? Failure(QStringLiteral("変換するテーブルがありません。"))
+            : programFile == ProgramDataFile::Marked
+                ? Failure(QStringLiteral("このファイルは、このプログラムのデータファイル（VeltData2K.mdb と同じ形のファイル）"
+                                         "です。金額の持ち方が以前の版のファイルと違うため、変換しません。"))
+                : Failure(QStringLiteral("このファイルは、このプログラムのデータファイル（VeltData2K.mdb と同じ形のファイル）"
+                                         "のようです。金額が円で書かれているかを確かめられないため、変換しません。"));
         messages.ShowFailure(QStringLiteral("Access97のデータ（%1）を読み込めませんでした。データは変更していません。")
                                  .arg(QFileInfo(path).fileName()),
                              why);

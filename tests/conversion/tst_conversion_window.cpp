@@ -56,6 +56,7 @@ private slots:
     void olderFileNameInAnyCase_data();
     void olderFileNameInAnyCase();
     void emptyOlderTables();
+    void olderFileWithEveryTableOfTheDataFile();
     void incompleteRunIsSummarised();
     void failedTableKeepsEngineWordsInDetails();
     void conflictingNumbersStayVisible();
@@ -215,6 +216,25 @@ void TestConversionWindow::emptyOlderTables()
     QCOMPARE(f.messages.texts(), QStringList{kDone});
     QCOMPARE(control<QLabel>(*w, "Lbl説明")->text(), QString());
     QCOMPARE(TableSnapshot(f.data(), kTables), data);
+}
+
+// An older SQLite file may hold every table of the current data file (the
+// hints and print settings too); its money, declared as Access has it, is
+// yen: it converts, and is not taken for a data file of this program.
+void TestConversionWindow::olderFileWithEveryTableOfTheDataFile()
+{
+    MainWindowFixture f;
+    QVERIFY(OldDataFile::create(oldPath(f), {
+        QStringLiteral("create table KivHint (FormName TEXT, ControlName TEXT, FormTitle TEXT, HintText MEMO)"),
+        QStringLiteral("create table 印刷情報 (code TEXT)"),
+        QStringLiteral("insert into 商品マスタ values ('ペン', NULL, '10', '本', 100.5, 0, 'ぺん')"),
+    }));
+    FrmConversion* w = openWindow(f);
+    QVERIFY(w);
+    control<QPushButton>(*w, "cmd実行")->click();
+    QCOMPARE(f.messages.texts(), QStringList{kDone});
+    QCOMPARE(QueryCells(f.data(), QStringLiteral("select 品名, 単価 from 商品マスタ where 品名 = 'ペン'")),
+             QStringList{"'ペン'|1005000"});
 }
 
 void TestConversionWindow::incompleteRunIsSummarised()
