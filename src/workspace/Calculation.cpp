@@ -41,7 +41,10 @@ CalcResult CalculateQuotation(const std::vector<CalcLine>& lines, const CalcSett
 
     r.税抜計 = r.total;
     if (r.total == Currency()) {
-        r.見積金額 = CalcResult::Amount::Empty;
+        // No total to follow: a changed quotation empties its amount; an
+        // amount loaded or typed by hand (a lump-sum quotation of descriptive
+        // lines) stays.
+        if (detailsChanged) r.見積金額 = CalcResult::Amount::Empty;
         return r;
     }
 

@@ -38,7 +38,9 @@ struct CalcResult {
     std::vector<std::optional<Currency>> subtotals;
 };
 
-// detailsChanged: quantities or unit prices were typed since the last load,
-// so the quotation amount follows the total.
+// detailsChanged: the money of the lines changed since the last load or the
+// last typed quotation amount, so the quotation amount follows the total (and
+// is emptied when the total is 0). Otherwise it keeps what it shows, a total
+// of 0 included.
 CalcResult CalculateQuotation(const std::vector<CalcLine>& lines, const CalcSettings& settings,
                               bool detailsChanged);

@@ -104,9 +104,9 @@ QString LineAmountBeyondLimit()
 
 bool LookupProduct(Database& data, ProductLookup& record)
 {
-    record.単位.clear();
-    record.単価 = Currency();
-    record.非課税 = false;
+    record.単位 = QVariant();
+    record.単価.reset();
+    record.非課税.reset();
     record.ふりがな = QVariant();
     bool ok = false;
     const auto row = data.firstRow(
@@ -114,11 +114,57 @@ bool LookupProduct(Database& data, ProductLookup& record)
         {dbv::text(record.品名)}, &ok);
     if (!ok) qCWarning(lcDetail) << "product look-up failed:" << data.lastError();
     if (!row) return false;
-    record.単位 = dbv::text(row->value(0));
-    record.単価 = Currency::fromDb(row->value(1)).value_or(Currency());
-    record.非課税 = dbv::toBool(row->value(2));
-    record.ふりがな = dbv::isNull(row->value(3)) ? QVariant() : row->value(3);
+    record.単位 = dbv::textOrNull(dbv::text(row->value(0)));
+    record.単価 = Currency::fromDb(row->value(1));
+    if (!dbv::isNull(row->value(2))) record.非課税 = dbv::toBool(row->value(2));
+    record.ふりがな = dbv::textOrNull(dbv::text(row->value(3)));
     return true;
+}
+
+std::optional<StoredProductName> FindStoredProduct(Database& data, const QString& name, Failure* error)
+{
+    const QString trimmed = TrimBlanks(name);
+    for (const QString& candidate : {name, trimmed}) {
+        bool ok = false;
+        const QVariant rowid = data.scalar(
+            QStringLiteral("select rowid from 商品マスタ where 品名 = ? order by rowid limit 1"), {candidate}, &ok);
+        if (!ok) {
+            if (error) *error = data.lastError();
+            return std::nullopt;
+        }
+        if (!dbv::isNull(rowid)) return StoredProductName{candidate, rowid.toLongLong()};
+        if (candidate == trimmed) break;
+    }
+    return StoredProductName{trimmed, std::nullopt};
+}
+
+void TypedCells::mark(int line, int col)
+{
+    if (valid(line, col)) lines_[line] |= quint16(1u << col);
+}
+
+void TypedCells::forgetLine(int line)
+{
+    if (valid(line, 0)) lines_[line] = 0;
+}
+
+bool TypedCells::typed(int line, int col) const
+{
+    return valid(line, col) && (lines_[line] & (1u << col));
+}
+
+void TypedCells::lineInserted(int n)
+{
+    if (n < 1 || n > kLines) return;
+    std::move_backward(lines_.begin() + n, lines_.end() - 1, lines_.end());
+    lines_[n] = 0;
+}
+
+void TypedCells::lineDeleted(int n)
+{
+    if (n < 1 || n > kLines) return;
+    std::move(lines_.begin() + n + 1, lines_.end(), lines_.begin() + n);
+    lines_[kLines] = 0;
 }
 
 std::optional<QString> SubtotalRefusal(int n, const LineCells& current, const std::optional<LineCells>& prev,

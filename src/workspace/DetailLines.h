@@ -9,17 +9,19 @@
 
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 class Database;
 
-// Input and output of the product look-up by name.
+// Input and output of the product look-up by name. A field the master holds
+// no value in comes out as nothing, so that it can leave the line's own.
 struct ProductLookup {
-    QVariant 品名;         // in: the trimmed name
-    QString 単位;          // out: "" when not found
-    Currency 単価;         // out: 0 when not found
-    bool 非課税 = false;   // out
-    QVariant ふりがな;     // out: null when not found
+    QVariant 品名;                  // in: the trimmed name
+    QVariant 単位;                  // out: null when not found or none stored
+    std::optional<Currency> 単価;   // out: nothing when not found or none stored
+    std::optional<bool> 非課税;     // out: nothing when not found or none stored
+    QVariant ふりがな;              // out: null when not found or none stored
 };
 
 namespace DetailLine {
@@ -86,8 +88,41 @@ using ::TrimBlanks;
 
 // Looks the product record.品名 up in 商品マスタ by exact name and fills the
 // other members; true when the product was found. A name that is not there
-// (or a failed read) gives "", 0, false and null, and false.
+// (or a failed read) leaves every output empty, and gives false.
 bool LookupProduct(Database& data, ProductLookup& record);
+
+// The 商品マスタ row a line's product name stands for. Older data keeps names
+// with blanks at their ends as products of their own (「小ねじ　」 beside
+// 「小ねじ」): a name stored exactly as the line holds it is that product; a
+// name stored under no row stands for the one stored under the name without
+// its end blanks, or for a new product of that trimmed name.
+struct StoredProductName {
+    QString name;                 // the name the product is stored (or to be stored) under
+    std::optional<qint64> rowid;  // its first row; nothing for a new product
+};
+// Nothing, with the database's words in error, when 商品マスタ cannot be read.
+std::optional<StoredProductName> FindStoredProduct(Database& data, const QString& name, Failure* error = nullptr);
+
+// The cells of the lines the clerk typed since the lines were loaded or
+// reset, by line number (1..kLines) and column. A cell written from the
+// product master (a product looked up, picked or stored) is not typed, and
+// the cells typed for an earlier product of a line do not belong to the
+// product put into it afterwards. Line moves carry the marks with the lines.
+class TypedCells {
+public:
+    void clear() { lines_.fill(0); }
+    void mark(int line, int col);
+    void forgetLine(int line);
+    bool typed(int line, int col) const;
+    // A line inserted at n: the lines n.. move down one (the last drops out).
+    void lineInserted(int n);
+    // Line n deleted: the lines below move up one, a blank last line comes in.
+    void lineDeleted(int n);
+
+private:
+    static bool valid(int line, int col) { return line >= 1 && line <= kLines && col >= 0 && col < 16; }
+    std::array<quint16, kLines + 1> lines_{};  // index: line number; bit: column
+};
 
 // The refusal of a subtotal insertion at line n as the message text, or
 // nothing when it may be inserted. prev / next: the lines before and after

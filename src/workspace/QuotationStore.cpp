@@ -87,38 +87,41 @@ std::optional<Failure> upsertCustomer(Database& data, const QuotationHeader& h)
     return std::nullopt;
 }
 
-std::optional<Failure> upsertProducts(Database& data, const QList<QuotationLine>& lines)
+std::optional<Failure> upsertProducts(Database& data, const QList<QuotationLine>& lines, const TypedCell& typed)
 {
-    // Every named product, in line order (the last line of a name wins); subtotal lines are no products.
-    {
-        Statement find(data, QStringLiteral("select rowid from 商品マスタ where 品名 = ? order by rowid limit 1"));
-        Statement upd(data, QStringLiteral("update 商品マスタ set 入数 = coalesce(?, 入数), 商品区分 = coalesce(?, 商品区分), "
-                                           "単位 = coalesce(?, 単位), 単価 = coalesce(?, 単価), 非課税 = ?, "
-                                           "ふりがな = coalesce(?, ふりがな) where rowid = ?"));
-        Statement ins(data, QStringLiteral("insert into 商品マスタ (品名, 入数, 商品区分, 単位, 単価, 非課税, ふりがな) "
-                                           "values (?, ?, ?, ?, ?, ?, ?)"));
-        for (const QuotationLine& l : lines) {
-            const QString name = trimmedText(l.品名);
-            if (name.isEmpty()) continue;
-            if (l.小計 && !l.単価 && !l.数量) continue;
-            const QVariant 入数 = dbv::textOrNull(dbv::text(l.入数));
-            const QVariant 商品区分 = dbv::textOrNull(dbv::text(l.商品区分));
-            const QVariant 単位 = dbv::textOrNull(dbv::text(l.単位));
-            const QVariant ふりがな = dbv::textOrNull(dbv::text(l.ふりがな));
-            if (!find.run({name})) return err(find);
-            if (find.query().next()) {
-                const QVariant rowid = find.query().value(0);
-                find.query().finish();
-                if (!upd.run({入数, 商品区分, 単位, Currency::toDb(l.単価), dbv::fromBool(l.非課税), ふりがな, rowid}))
-                    return err(upd);
-            } else {
-                find.query().finish();
-                if (!ins.run({name, 入数, 商品区分, 単位, Currency::toDb(l.単価), dbv::fromBool(l.非課税), ふりがな}))
-                    return err(ins);
-            }
+    // Every named product, in line order (the last line of a name wins);
+    // subtotal lines are no products. A product the master holds takes only
+    // what the clerk typed on its line, and never a Null over a stored
+    // field; a new product takes the line's fields.
+    Statement upd(data, QStringLiteral("update 商品マスタ set 入数 = coalesce(?, 入数), 商品区分 = coalesce(?, 商品区分), "
+                                       "単位 = coalesce(?, 単位), 単価 = coalesce(?, 単価), 非課税 = coalesce(?, 非課税), "
+                                       "ふりがな = coalesce(?, ふりがな) where rowid = ?"));
+    Statement ins(data, QStringLiteral("insert into 商品マスタ (品名, 入数, 商品区分, 単位, 単価, 非課税, ふりがな) "
+                                       "values (?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QuotationLine& l = lines[i];
+        if (trimmedText(l.品名).isEmpty()) continue;
+        if (l.小計 && !l.単価 && !l.数量) continue;
+        Failure error;
+        const std::optional<DetailLine::StoredProductName> product = DetailLine::FindStoredProduct(data, dbv::text(l.品名), &error);
+        if (!product) return error;
+        const bool stored = product->rowid.has_value();
+        // A field of a stored product is written only when typed.
+        const auto field = [&](int col, const QVariant& value) {
+            return !stored || !typed || typed(i, col) ? value : QVariant();
+        };
+        const QVariant 入数 = field(DetailLine::入数, dbv::textOrNull(dbv::text(l.入数)));
+        const QVariant 商品区分 = field(DetailLine::商品区分, dbv::textOrNull(dbv::text(l.商品区分)));
+        const QVariant 単位 = field(DetailLine::単位, dbv::textOrNull(dbv::text(l.単位)));
+        const QVariant 単価 = field(DetailLine::単価, Currency::toDb(l.単価));
+        const QVariant 非課税 = field(DetailLine::非課税, dbv::fromBool(l.非課税));
+        const QVariant ふりがな = field(DetailLine::ふりがな, dbv::textOrNull(dbv::text(l.ふりがな)));
+        if (stored) {
+            if (!upd.run({入数, 商品区分, 単位, 単価, 非課税, ふりがな, *product->rowid})) return err(upd);
+        } else if (!ins.run({product->name, 入数, 商品区分, 単位, 単価, 非課税, ふりがな})) {
+            return err(ins);
         }
     }
-
     return std::nullopt;
 }
 
@@ -168,7 +171,8 @@ std::optional<int> LookupQuotationNumber(const QString& text)
     return static_cast<int>(r);
 }
 
-StoreOutcome StoreQuotation(Database& data, const QuotationRecord& q, const CodeRegistrar& registerCode)
+StoreOutcome StoreQuotation(Database& data, const QuotationRecord& q, const CodeRegistrar& registerCode,
+                            const TypedCell& typed)
 {
     const QuotationHeader& h = q.header;
     Transaction tx(data);
@@ -176,7 +180,7 @@ StoreOutcome StoreQuotation(Database& data, const QuotationRecord& q, const Code
     auto failed = [](const Statement& s) { return StoreOutcome{false, s.error()}; };
 
     if (auto e = upsertCustomer(data, h)) return {false, *e};
-    if (auto e = upsertProducts(data, q.lines)) return {false, *e};
+    if (auto e = upsertProducts(data, q.lines, typed)) return {false, *e};
 
     // The old version of the number goes, header and lines.
     {

@@ -74,13 +74,24 @@ struct StoreOutcome {
     Failure error;  // why, when ok is false
 };
 
+// Whether the clerk typed the cell of line `index` (0-based, in line order)
+// and column `col` (DetailLine's columns) since the quotation was loaded or
+// the screen reset.
+using TypedCell = std::function<bool(int index, int col)>;
+
 // Stores the quotation in one transaction on `data`: the customer, every named
 // product of the lines, the old version of the number removed, the lines up to
 // the last one that holds anything (blank lines in between kept), the header,
 // the code values (単位 of each line; 有効期限, 支払条件, 受渡場所, 納期) and the
 // counter 最大見積書番号 raised. All or nothing: a code value whose list could
 // not be written fails the store.
-StoreOutcome StoreQuotation(Database& data, const QuotationRecord& q, const CodeRegistrar& registerCode);
+//
+// A product is found in 商品マスタ as FindStoredProduct finds it. One the
+// master holds takes the fields of its line that `typed` says were typed,
+// never a Null over a stored field (without `typed`, every field the line
+// holds counts as typed); a new product is added with the line's fields.
+StoreOutcome StoreQuotation(Database& data, const QuotationRecord& q, const CodeRegistrar& registerCode,
+                            const TypedCell& typed = {});
 
 // The header of a stored quotation; nothing when there is none (ok false when
 // the statement failed).

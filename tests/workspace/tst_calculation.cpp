@@ -68,6 +68,8 @@ private slots:
     void largeTotalsKeepTheirTax();
     void loadedAmountFollowsEveryMoneyChange_data();
     void loadedAmountFollowsEveryMoneyChange();
+    void lumpSumAmountIsKept_data();
+    void lumpSumAmountIsKept();
 };
 
 void TestCalculation::totalsAndTax_data()
@@ -174,8 +176,9 @@ void TestCalculation::subtotalLines()
     QCOMPARE(shownSubtotals(r), subtotals);
 }
 
-// The quotation amount keeps what was loaded or typed until a quantity or
-// price is typed; a total of 0 empties it in every case.
+// The quotation amount keeps what was loaded or typed until the money of the
+// lines changes, then follows the total (emptied by a total of 0); a total of
+// 0 with no change keeps it (one amount over descriptive lines).
 void TestCalculation::quotationAmountRule_data()
 {
     QTest::addColumn<QString>("lines");
@@ -187,8 +190,8 @@ void TestCalculation::quotationAmountRule_data()
     QTest::newRow("typed: follows") << "500;310" << true << true << A::FollowTotal;
     QTest::newRow("tax off, nothing typed: kept") << "810" << false << false << A::Keep;
     QTest::newRow("tax off, typed: follows") << "810" << false << true << A::FollowTotal;
-    QTest::newRow("total 0, nothing typed: emptied") << "810;-810" << true << false << A::Empty;
-    QTest::newRow("total 0, typed: emptied") << ";;" << true << true << A::Empty;
+    QTest::newRow("total 0, no change: kept") << "810;-810" << true << false << A::Keep;
+    QTest::newRow("total 0, changed: emptied") << ";;" << true << true << A::Empty;
 }
 
 void TestCalculation::quotationAmountRule()
@@ -277,7 +280,7 @@ void TestCalculation::quotationAmountKeptOrFollowed()
     QCOMPARE(shown(control<NumberBox>(f.quotation(), "num見積金額")->value()), expected);
     QCOMPARE(control<NumberBox>(f.quotation(), "num合計")->value(), Currency::fromWhole(850));
 
-    // A total of 0 empties it in every case.
+    // An amount emptied is a change of the money: the total of 0 empties it.
     QVERIFY(control<WorkTableModel>(f.quotation(), "wkDat")->editCell(0, amount, QString()));
     QVERIFY(control<NumberBox>(f.quotation(), "num見積金額")->isNull());
     control<DetailGrid>(f.quotation(), "DetailGrid")->setDetailsChanged(std::nullopt);
@@ -473,6 +476,76 @@ void TestCalculation::loadedAmountFollowsEveryMoneyChange()
     QCOMPARE(lines::storedAmounts(f, 0).section(u'|', 1), totals);
     lines::reopen(q, number);
     QCOMPARE(lines::shownTotals(q), totals);
+}
+
+// A lump-sum quotation: descriptive lines without figures and one
+// quotation amount typed by hand. Its total is 0, and the amount stays
+// through edits that move no money, on a new quotation and a loaded one
+// alike; only a change of the lines' money lets it follow the total (none).
+// Shown, stored and reloaded.
+void TestCalculation::lumpSumAmountIsKept_data()
+{
+    QTest::addColumn<QString>("before");  // "new" (typed by hand) or "loaded" (stored with 300000)
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("amount");  // 見積金額 shown, stored and reloaded ("" for none)
+
+    QTest::newRow("new: a second free-text line") << "new" << "line" << "300000";
+    QTest::newRow("new: an amount typed and emptied") << "new" << "amount" << "";
+    QTest::newRow("loaded: as stored") << "loaded" << "" << "300000";
+    QTest::newRow("loaded: a second free-text line") << "loaded" << "line" << "300000";
+    QTest::newRow("loaded: a category typed") << "loaded" << "category" << "300000";
+    QTest::newRow("loaded: a blank line deleted") << "loaded" << "delete" << "300000";
+    QTest::newRow("loaded: an amount typed and emptied") << "loaded" << "amount" << "";
+}
+
+void TestCalculation::lumpSumAmountIsKept()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, way);
+    QFETCH(QString, amount);
+    QuotationTabFixture f;
+    QVERIFY(openTaxed(f, QStringLiteral("外税")));
+    QuotationTab& q = f.quotation();
+    WorkTableModel* m = control<WorkTableModel>(q, "wkDat");
+    const QString work = QStringLiteral("外壁塗装工事 一式");
+    if (before == u"new") {
+        QVERIFY(m->editCell(0, 品名, work));
+        auto* box = control<NumberBox>(q, "num見積金額");
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("300000"));
+        QTest::keyClick(box, Qt::Key_Return);
+    } else {
+        QuotationHeader h = samples::header(7, QStringLiteral("乙商店"));
+        h.税抜計 = Currency();
+        h.見積金額 = samples::yen(300000);
+        QuotationLine line;
+        line.品名 = work;
+        QVERIFY(StoreQuotation(f.data(), {h, {line}}, samples::codesOf(f.data())).ok);
+        lines::reopen(q, QStringLiteral("7"));
+    }
+    QCOMPARE(lines::shownTotals(q), QStringLiteral("0|||300000"));
+
+    if (way == u"line") {
+        QVERIFY(m->editCell(1, 品名, QStringLiteral("足場含む")));
+    } else if (way == u"category") {
+        QVERIFY(m->editCell(0, 商品区分, QStringLiteral("工事")));
+    } else if (way == u"delete") {
+        control<GridView>(q, "Grid明細")->setCurrentCell(4, 品名);
+        control<QPushButton>(q, "cmd行削除")->click();
+    } else if (way == u"amount") {
+        QVERIFY(m->editCell(0, 金額, QStringLiteral("1000")));
+        QVERIFY(m->editCell(0, 金額, QString()));
+    }
+
+    const QString totals = QStringLiteral("0|||") + amount;
+    QCOMPARE(lines::shownTotals(q), totals);
+    const QString number = control<QLineEdit>(q, "txtNo")->text();
+    QCOMPARE(lines::storedAmounts(f, 0), QStringLiteral("|0|||") + amount);
+    lines::reopen(q, number);
+    QCOMPARE(lines::shownTotals(q), totals);
+    QVERIFY(!q.holdsUnsavedChanges());
+    // Stored again unchanged, it keeps its amount.
+    QCOMPARE(lines::storedAmounts(f, 0), QStringLiteral("|0|||") + amount);
 }
 
 QTEST_MAIN(TestCalculation)

@@ -3,13 +3,15 @@
 // recounted from a product's price however it was set.
 
 #include "GridEditingSupport.h"
+#include "StoreSamples.h"
 
 namespace {
 
 // Puts product `name` into line 1 as a clerk does: "typed" (its 品名 typed),
 // "list" (picked from the 品名 drop-down), "window" (the product window's
-// pick) or "panel" (the product-detail panel's 登録); the last two with `price`.
-void putProduct(QuotationTabFixture& f, const QString& way, const QString& name, Currency price)
+// pick) or "panel" (the product-detail panel's 登録); the last two with
+// `price` (the product window gives a product without one as tax-exempt).
+void putProduct(QuotationTabFixture& f, const QString& way, const QString& name, std::optional<Currency> price)
 {
     QuotationTab& q = f.quotation();
     control<GridView>(q, "Grid明細")->setCurrentCell(0, 品名);
@@ -24,6 +26,7 @@ void putProduct(QuotationTabFixture& f, const QString& way, const QString& name,
         ProductPick pick;
         pick.品名 = name;
         pick.単価 = price;
+        if (!price) pick.非課税 = true;
         QVERIFY(static_cast<QuotationPort&>(q).pickProduct(pick));
     } else {
         control<QPushButton>(q, "cmd商品詳細")->click();
@@ -58,34 +61,44 @@ private slots:
     void nameNotInTheMasterKeepsTheFigures();
     void masterPriceIsTakenExactly_data();
     void masterPriceIsTakenExactly();
+    void storingWritesOnlyWhatWasTypedIntoTheMaster_data();
+    void storingWritesOnlyWhatWasTypedIntoTheMaster();
+    void nameWithEndBlanksIsAProductOfItsOwn_data();
+    void nameWithEndBlanksIsAProductOfItsOwn();
 };
 
 void TestGridProducts::productLookup_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
     QTest::addColumn<QStringList>("after");  // 品名, 単位, 単価, 非課税, ふりがな
     QTest::addColumn<QString>("amount");     // 金額 afterwards: 3 × the price found
 
     QTest::newRow("trimmed half- and full-width blanks")
-        << QStringLiteral("　 鉛筆 　") << QStringList{"鉛筆", "本", "80", "0", "えんぴつ"} << "240";
+        << QStringLiteral("　 鉛筆 　") << true << QStringList{"鉛筆", "本", "80", "0", "えんぴつ"} << "240";
     QTest::newRow("apostrophe in the name")
-        << QStringLiteral(" O'Brien's ペン　") << QStringList{"O'Brien's ペン", "本", "150", "1", "NULL"} << "450";
+        << QStringLiteral(" O'Brien's ペン　") << true << QStringList{"O'Brien's ペン", "本", "150", "1", "NULL"} << "450";
     QTest::newRow("price 0 leaves 単価 empty")
-        << QStringLiteral("見本") << QStringList{"見本", "個", "NULL", "0", "みほん"} << "NULL";
+        << QStringLiteral("見本") << true << QStringList{"見本", "個", "NULL", "0", "みほん"} << "NULL";
+    // What the master holds nothing in keeps the line's: without a price the
+    // line's money stays.
     QTest::newRow("no unit, no price in the master")
-        << QStringLiteral("切手") << QStringList{"切手", "NULL", "NULL", "1", "きって"} << "NULL";
+        << QStringLiteral("切手") << true << QStringList{"切手", "箱", "999", "1", "きって"} << "2997";
+    QTest::newRow("no tax flag in the master")
+        << QStringLiteral("印紙") << true << QStringList{"印紙", "枚", "200", "1", "NULL"} << "600";
     // A name the master does not hold keeps the line's unit, price, amount
     // and tax flag; only the master's reading goes.
-    QTest::newRow("not found") << QStringLiteral("消しゴム") << QStringList{"消しゴム", "箱", "999", "1", "NULL"} << "2997";
-    QTest::newRow("emptied") << QString() << QStringList{"NULL", "箱", "999", "1", "NULL"} << "2997";
-    QTest::newRow("blanks only") << QStringLiteral("　 ") << QStringList{"NULL", "箱", "999", "1", "NULL"} << "2997";
+    QTest::newRow("not found") << QStringLiteral("消しゴム") << false << QStringList{"消しゴム", "箱", "999", "1", "NULL"} << "2997";
+    QTest::newRow("emptied") << QString() << false << QStringList{"NULL", "箱", "999", "1", "NULL"} << "2997";
+    QTest::newRow("blanks only") << QStringLiteral("　 ") << false << QStringList{"NULL", "箱", "999", "1", "NULL"} << "2997";
     QTest::newRow("cut to 50 bytes, then looked up")
-        << QStringLiteral("あ").repeated(26) << QStringList{QStringLiteral("あ").repeated(25), "箱", "999", "1", "NULL"} << "2997";
+        << QStringLiteral("あ").repeated(26) << false << QStringList{QStringLiteral("あ").repeated(25), "箱", "999", "1", "NULL"} << "2997";
 }
 
 void TestGridProducts::productLookup()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, found);
     QFETCH(QStringList, after);
     QFETCH(QString, amount);
 
@@ -94,7 +107,8 @@ void TestGridProducts::productLookup()
     QVERIFY(f.data().exec(
         QStringLiteral("insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values "
                        "('鉛筆', '本', 800000, 0, 'えんぴつ'), (?, '本', 1500000, 1, null), "
-                       "('見本', '個', 0, 0, 'みほん'), ('切手', null, null, 1, 'きって')"),
+                       "('見本', '個', 0, 0, 'みほん'), ('切手', null, null, 1, 'きって'), "
+                       "('印紙', '枚', 2000000, null, null)"),
         {QStringLiteral("O'Brien's ペン")}));
     // A line from an earlier look-up: nothing of it may survive the next one.
     setLine(f, 3, QStringLiteral("品名=旧品;単位=箱;数量=3;単価=999;金額=2997;非課税=1;ふりがな=きゅうひん;商品区分=文具;入数=12"));
@@ -107,7 +121,6 @@ void TestGridProducts::productLookup()
     // follows the total; a name not found changes no figure.
     QCOMPARE((QStringList{stored(f, 3, 数量), stored(f, 3, 金額), stored(f, 3, 商品区分), stored(f, 3, 入数)}),
              (QStringList{"3", amount, "文具", "12"}));
-    const bool found = after[1] != u"箱";
     QCOMPARE(control<DetailGrid>(f.quotation(), "DetailGrid")->detailsChanged(), found ? std::optional<bool>(true) : std::nullopt);
     QVERIFY(f.messages.shown().isEmpty());
     QCOMPARE(control<DetailGrid>(f.quotation(), "DetailGrid")->productLookupRecord().品名.toString(), after[0] == u"NULL" ? QString() : after[0]);
@@ -246,6 +259,13 @@ void TestGridProducts::productPriceRecountsTheLine_data()
     QTest::newRow("送料 typed on a line of an amount alone") << "typed" << "送料" << lump << "|1000|50000" << "50000|2500|52500|52500";
     QTest::newRow("送料 picked on a line of an amount alone") << "list" << "送料" << lump << "|1000|50000" << "50000|2500|52500|52500";
     QTest::newRow("送料 from the window on a line of an amount alone") << "window" << "送料" << lump << "|1000|50000" << "50000|2500|52500|52500";
+    // 切手 has no price in the master (and is tax-exempt): the line keeps its
+    // price and its money, a 金額 typed beside a 数量 included.
+    const QString typedAmount = QStringLiteral("品名=見本;数量=2;金額=700");
+    QTest::newRow("切手 without a price typed on a priced line") << "typed" << "切手" << priced << "2|500|1000" << "1000|0|1000|1000";
+    QTest::newRow("切手 without a price typed beside 数量 and 金額") << "typed" << "切手" << typedAmount << "2||700" << "700|0|700|700";
+    QTest::newRow("切手 without a price picked from the list") << "list" << "切手" << typedAmount << "2||700" << "700|0|700|700";
+    QTest::newRow("切手 without a price from the product window") << "window" << "切手" << priced << "2|500|1000" << "1000|0|1000|1000";
 }
 
 void TestGridProducts::productPriceRecountsTheLine()
@@ -261,10 +281,11 @@ void TestGridProducts::productPriceRecountsTheLine()
     QuotationTab& q = f.quotation();
     addTax(f);
     QVERIFY(f.data().exec(QStringLiteral(
-        "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values ('送料', '式', 10000000, 0, 'そうりょう')")));
+        "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values ('送料', '式', 10000000, 0, 'そうりょう'), "
+        "('切手', null, null, 1, 'きって')")));
     control<DetailGrid>(q, "DetailGrid")->SetDD品名();
     setLine(f, 1, line);
-    putProduct(f, way, name, Currency::fromWhole(1000));
+    putProduct(f, way, name, name == u"切手" ? std::nullopt : std::optional(Currency::fromWhole(1000)));
 
     QCOMPARE(shownLine(f, 0), after);
     QCOMPARE(lines::shownTotals(q), totals);
@@ -403,6 +424,184 @@ void TestGridProducts::masterPriceIsTakenExactly()
     lines::reopen(q, number);
     QCOMPARE(shownLine(f, 0), after);
     QCOMPARE(lines::shownTotals(q), totals);
+}
+
+namespace {
+
+// The line of w明細 that first names `name`, as lines::cells joined by "|";
+// "" when no line does.
+QString lineNamed(QuotationTabFixture& f, const QString& name)
+{
+    const QList<QuotationLine> all = ReadWorkLines(f.work());
+    for (int row = 0; row < all.size(); ++row)
+        if (dbv::text(all[row].品名) == name) return lines::cells(f.work(), row).join(u'|');
+    return QString();
+}
+
+// A product of 商品マスタ: 商品区分|入数|単位|単価|非課税|ふりがな.
+QString masterRow(QuotationTabFixture& f, const QString& name)
+{
+    const auto r = f.data().firstRow(
+        QStringLiteral("select 商品区分, 入数, 単位, 単価, 非課税, ふりがな from 商品マスタ where 品名 = ?"), {name});
+    if (!r) return QStringLiteral("none");
+    QStringList out;
+    for (int c = 0; c < 6; ++c)
+        out << (r->isNull(c) ? QStringLiteral("NULL") : c == 3 ? Currency::fromDb(r->value(c))->toPlainString() : r->value(c).toString());
+    return out.join(u'|');
+}
+
+}  // namespace
+
+// Storing a quotation changes a product the master holds only by what the
+// clerk typed on its line since the quotation was loaded or the screen
+// reset: an old quotation stored again never rolls the master back to its
+// old line, and fields a line kept from an earlier product never reach the
+// product put into it. Typed cells move with their lines; a cell emptied
+// never empties the master.
+void TestGridProducts::storingWritesOnlyWhatWasTypedIntoTheMaster_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("line");    // the first line of 小ねじ afterwards, shown, stored and reloaded
+    QTest::addColumn<QString>("master");  // 小ねじ in 商品マスタ after the store
+
+    // Quotation 7: line 1 旧品, line 2 小ねじ 100 × 12 from before the
+    // master's price became 12.5.
+    const QString asStored = QStringLiteral("小ねじ|<null>|<null>|100|本|12|1200|0|こねじ");
+    const QString unchanged = QStringLiteral("金物|100|本|12.5|0|こねじ");
+    const QString priced = QStringLiteral("小ねじ|<null>|<null>|100|本|13|1300|0|こねじ");
+    const QString overOld = QStringLiteral("小ねじ|文具|12|4|本|12.5|50|0|こねじ");
+    QTest::newRow("only 件名 changed") << "件名" << asStored << unchanged;
+    QTest::newRow("its 数量 typed") << "4=200" << "小ねじ|<null>|<null>|200|本|12|2400|0|こねじ" << unchanged;
+    QTest::newRow("its 単価 typed") << "6=13" << priced << "金物|100|本|13|0|こねじ";
+    QTest::newRow("its 単価 typed, then line 1 deleted") << "6=13;delete" << priced << "金物|100|本|13|0|こねじ";
+    QTest::newRow("its 単価 typed, then a subtotal above it") << "6=13;subtotal" << priced << "金物|100|本|13|0|こねじ";
+    QTest::newRow("its 単位 emptied") << "5=" << "小ねじ|<null>|<null>|100|<null>|12|1200|0|こねじ" << unchanged;
+    QTest::newRow("小ねじ typed over 旧品") << "1:1=小ねじ" << overOld << unchanged;
+    QTest::newRow("小ねじ picked over 旧品") << "list" << "小ねじ|金物|100|4|本|12.5|50|0|こねじ" << unchanged;
+    QTest::newRow("旧品's 入数 typed, then 小ねじ typed over it") << "1:3=24;1:1=小ねじ" << "小ねじ|文具|24|4|本|12.5|50|0|こねじ"
+                                                          << unchanged;
+    QTest::newRow("小ねじ typed over 旧品, then its 入数 typed") << "1:1=小ねじ;1:3=50" << "小ねじ|文具|50|4|本|12.5|50|0|こねじ"
+                                                          << "金物|50|本|12.5|0|こねじ";
+    QTest::newRow("a new quotation: 小ねじ and its 単価 typed") << "new" << "小ねじ|<null>|<null>|10|本|13|130|0|こねじ"
+                                                          << "金物|100|本|13|0|こねじ";
+}
+
+void TestGridProducts::storingWritesOnlyWhatWasTypedIntoTheMaster()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, line);
+    QFETCH(QString, master);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    QuotationTab& q = f.quotation();
+    const QString screw = QStringLiteral("小ねじ");
+    WorkTableModel* m = control<WorkTableModel>(q, "wkDat");
+    GridView* grid = control<GridView>(q, "Grid明細");
+    if (way != u"new") {
+        QuotationRecord stored{samples::header(7, QStringLiteral("乙商店")), {lines::occupied(false)}};
+        QuotationLine old;
+        old.品名 = screw;
+        old.数量 = samples::yen(100);
+        old.単位 = QStringLiteral("本");
+        old.単価 = samples::yen(12);
+        old.金額 = samples::yen(1200);
+        old.ふりがな = QStringLiteral("こねじ");
+        stored.lines << old;
+        QVERIFY(StoreQuotation(f.data(), stored, {}).ok);
+    }
+    // The master as it stands now.
+    QVERIFY(f.data().exec(QStringLiteral("delete from 商品マスタ")));
+    QVERIFY(f.data().exec(QStringLiteral(
+        "insert into 商品マスタ (品名, 商品区分, 入数, 単位, 単価, 非課税, ふりがな) values "
+        "('小ねじ', '金物', '100', '本', 125000, 0, 'こねじ'), ('旧品', '文具', '12', '箱', 100000, 0, 'じょうぎ')")));
+    control<DetailGrid>(q, "DetailGrid")->SetDD品名();
+    if (way == u"new") {
+        for (const QString& cell : {QStringLiteral("1=小ねじ"), QStringLiteral("4=10"), QStringLiteral("6=13")})
+            QVERIFY(m->editCell(0, cell.section(u'=', 0, 0).toInt(), cell.section(u'=', 1)));
+    } else {
+        lines::reopen(q, QStringLiteral("7"));
+    }
+
+    for (const QString& step : way.split(u';')) {
+        if (step == u"件名") {
+            control<QLineEdit>(q, "txt件名")->setText(QStringLiteral("件名だけ直す"));
+        } else if (step == u"delete") {
+            grid->setCurrentCell(0, 品名);
+            control<QPushButton>(q, "cmd行削除")->click();
+        } else if (step == u"subtotal") {
+            grid->setCurrentCell(1, 品名);
+            control<QPushButton>(q, "cmd小計")->click();
+        } else if (step == u"list") {
+            putProduct(f, step, screw, std::nullopt);
+        } else if (step.contains(u'=')) {
+            // "[line:]column=text", line 2 (小ねじ) unless given.
+            const QString target = step.section(u'=', 0, 0);
+            const int row = target.contains(u':') ? target.section(u':', 0, 0).toInt() - 1 : 1;
+            QVERIFY(m->editCell(row, target.section(u':', -1).toInt(), step.section(u'=', 1)));
+        }
+    }
+    QCOMPARE(lineNamed(f, screw), line);
+
+    const QString number = control<QLineEdit>(q, "txtNo")->text();
+    control<TextComboBox>(q, "cmb顧客名")->setText(QStringLiteral("乙商店"));
+    control<QPushButton>(q, "cmd登録")->click();
+    QCOMPARE(f.messages.texts().last(), QStringLiteral(" 乙商店 を登録しました。"));
+    QCOMPARE(masterRow(f, screw), master);
+    // What the line's old product holds is never touched either.
+    QCOMPARE(masterRow(f, QStringLiteral("旧品")), QStringLiteral("文具|12|箱|10|0|じょうぎ"));
+    lines::reopen(q, number);
+    QCOMPARE(lineNamed(f, screw), line);
+}
+
+// Older data keeps names with blanks at their ends as products of their own
+// (「小ねじ　」 beside 「小ねじ」): a line holding such a name, picked from
+// the list or the product window, is that product when stored; a typed
+// name loses its end blanks and is the other.
+void TestGridProducts::nameWithEndBlanksIsAProductOfItsOwn_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("shown");   // 品名|単価 of line 1 before the price is typed
+    QTest::addColumn<QString>("prices");  // 単価 of 「小ねじ」|「小ねじ　」 after the store
+
+    QTest::newRow("picked from the list") << "list" << "小ねじ　|15" << "12.5|16";
+    QTest::newRow("from the product window") << "window" << "小ねじ　|15" << "12.5|16";
+    QTest::newRow("its name typed") << "typed" << "小ねじ|12.5" << "16|15";
+}
+
+void TestGridProducts::nameWithEndBlanksIsAProductOfItsOwn()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, shown);
+    QFETCH(QString, prices);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    QuotationTab& q = f.quotation();
+    const QString blanked = QStringLiteral("小ねじ　");
+    QVERIFY(f.data().exec(QStringLiteral("insert into 商品マスタ (品名, 単位, 単価, 非課税) values "
+                                         "('小ねじ', '本', 125000, 0), (?, '本', 150000, 0)"),
+                          {blanked}));
+    control<DetailGrid>(q, "DetailGrid")->SetDD品名();
+    WorkTableModel* list = control<WorkTableModel>(q, "dat商品参照");
+    int listRow = 0;
+    while (listRow < list->rowCount() && list->text(listRow, 0) != blanked) ++listRow;
+    QVERIFY(listRow < list->rowCount());
+    setLine(f, 1, QStringLiteral("数量=10"));
+    if (way == u"list")
+        pickFromList(f, 0, listRow);
+    else
+        putProduct(f, way, blanked, Currency::fromWhole(15));
+    WorkTableModel* m = control<WorkTableModel>(q, "wkDat");
+    QCOMPARE(m->text(0, 品名) + u'|' + stored(f, 1, 単価), shown);
+    QVERIFY(m->editCell(0, 単価, QStringLiteral("16")));
+
+    const QString number = control<QLineEdit>(q, "txtNo")->text();
+    QCOMPARE(lines::storedAmounts(f, 0), QStringLiteral("160|160|8|168|168"));
+    QCOMPARE(masterRow(f, QStringLiteral("小ねじ")).section(u'|', 3, 3) + u'|' + masterRow(f, blanked).section(u'|', 3, 3), prices);
+    QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from 商品マスタ")).toInt(), 2);
+    lines::reopen(q, number);
+    QCOMPARE(shownLine(f, 0), QStringLiteral("10|16|160"));
 }
 
 QTEST_MAIN(TestGridProducts)

@@ -1,6 +1,7 @@
 // The product-detail panel: open on the current line, store into 商品マスタ
 // with code values and back into the line, refusals, clear and close.
 
+#include "GridEditingSupport.h"
 #include "workspace/DetailLines.h"
 #include "platform/GridView.h"
 #include "app/ProductMaster.h"
@@ -74,6 +75,8 @@ private slots:
     void refusedStoreWritesNothing_data();
     void refusedStoreWritesNothing();
     void openClearAndClose();
+    void storeAsksBeforeReplacingAStoredProduct_data();
+    void storeAsksBeforeReplacingAStoredProduct();
 };
 
 void TestProductPanel::nameIsTrimmedAndCutLikeTheGrid_data()
@@ -264,6 +267,112 @@ void TestProductPanel::openClearAndClose()
     control<QPushButton>(f.quotation(), "cmd顧客詳細閉じる")->click();
     QVERIFY(control<QFrame>(f.quotation(), "Cn商品詳細")->isHidden());
     QVERIFY(f.messages.shown().isEmpty());
+}
+
+// The panel shows a line, not the stored product: a line whose product was
+// put in by its typed name shows no 商品区分 or 入数. 登録 of a product the
+// master holds with other values replaces it only when the user says so
+// (No by default; No changes nothing), naming it as stored; a product stored
+// under the line's name exactly (blanks at its end included) is that one.
+// Checked in the master, on the line, and in the quotation stored and reloaded.
+void TestProductPanel::storeAsksBeforeReplacingAStoredProduct_data()
+{
+    QTest::addColumn<QString>("way");      // how line 1 got its product: "typed", "list", "new"
+    QTest::addColumn<QString>("name");     // the product
+    QTest::addColumn<QString>("price");    // typed into the panel's price; "" leaves it
+    QTest::addColumn<bool>("answer");      // the answer to the question
+    QTest::addColumn<QString>("asked");    // the question's text
+    QTest::addColumn<QString>("master");   // the product afterwards: 商品区分|入数|単位|単価|ふりがな
+    QTest::addColumn<QString>("line");     // line 1 afterwards: 品名|数量|単価|金額
+
+    const QString screw = QStringLiteral("小ねじ");
+    const QString blanked = QStringLiteral("小ねじ　");
+    const QString replace = QStringLiteral("「%1」は登録済みです。登録済みの内容を画面の内容で置き換えます（空欄の項目は空欄になります）。よろしいですか");
+    const QString stored = QStringLiteral("金物|100|本|12.5|こねじ");
+    QTest::newRow("its name typed, answered No") << "typed" << screw << "" << false << replace.arg(screw) << stored
+                                                << "小ねじ|10|12.5|125";
+    QTest::newRow("its name typed, answered Yes") << "typed" << screw << "" << true << replace.arg(screw)
+                                                 << "NULL|NULL|本|12.5|こねじ" << "小ねじ|10|12.5|125";
+    QTest::newRow("picked from the list, nothing changed") << "list" << screw << "" << true
+                                                           << QStringLiteral("小ねじ を登録します。よろしいですか") << stored
+                                                           << "小ねじ|10|12.5|125";
+    QTest::newRow("picked from the list, its price changed") << "list" << screw << "13" << true << replace.arg(screw)
+                                                             << "金物|100|本|13|こねじ" << "小ねじ|10|13|130";
+    QTest::newRow("a name with a blank at its end") << "list" << blanked << "16" << true << replace.arg(blanked)
+                                                    << "金物|100|本|16|こねじ" << "小ねじ　|10|16|160";
+    QTest::newRow("a new product") << "new" << QStringLiteral("座金") << "2" << true
+                                   << QStringLiteral("座金 を登録します。よろしいですか") << "NULL|NULL|NULL|2|NULL"
+                                   << "座金|10|2|20";
+}
+
+void TestProductPanel::storeAsksBeforeReplacingAStoredProduct()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    QFETCH(QString, price);
+    QFETCH(bool, answer);
+    QFETCH(QString, asked);
+    QFETCH(QString, master);
+    QFETCH(QString, line);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    QuotationTab& q = f.quotation();
+    Database& db = f.data();
+    // 小ねじ and, stored apart from it, 「小ねじ　」 with the same fields but its price.
+    QVERIFY(db.exec(QStringLiteral("insert into 商品マスタ (品名, 商品区分, 入数, 単位, 単価, 非課税, ふりがな) values "
+                                   "('小ねじ', '金物', '100', '本', 125000, 0, 'こねじ'), "
+                                   "(?, '金物', '100', '本', 150000, 0, 'こねじ')"),
+                    {QStringLiteral("小ねじ　")}));
+    q.Clear見積書(true);
+    WorkTableModel* m = control<WorkTableModel>(q, "wkDat");
+    QVERIFY(m->editCell(0, col(f, u"数量"), QStringLiteral("10")));
+    if (way == u"typed" || way == u"new") {
+        QVERIFY(m->editCell(0, col(f, u"品名"), way == u"new" ? QStringLiteral("旧品") : name));
+    } else {
+        WorkTableModel* list = control<WorkTableModel>(q, "dat商品参照");
+        int row = 0;
+        while (row < list->rowCount() && list->text(row, 0) != name) ++row;
+        pickFromList(f, 0, row);
+    }
+    control<GridView>(q, "Grid明細")->setCurrentCell(0, 1);
+    control<QPushButton>(q, "cmd商品詳細")->click();
+    if (way == u"new") control<QLineEdit>(q, "txt品名詳細")->setText(name);
+    if (!price.isEmpty()) control<NumberBox>(q, "num単価詳細")->setValue(*Currency::parse(price));
+    const QString others = tableText(db, QStringLiteral("select * from 商品マスタ where 品名 <> ? order by rowid"));
+    const QString before = lineText(f);
+    f.messages.clear();
+    f.messages.answerNext(answer ? MessageAnswer::Yes : MessageAnswer::No);
+    control<QPushButton>(q, "cmd顧客詳細登録")->click();
+
+    QCOMPARE(f.messages.texts(), QStringList{asked});
+    const bool replacing = asked.startsWith(u'「');
+    QCOMPARE(f.messages.shown().first().defaultButton, replacing ? MessageBoxSpec::Default::No : MessageBoxSpec::Default::Yes);
+    const auto product = [&] {
+        QStringList out;
+        const auto r = db.firstRow(QStringLiteral("select 商品区分, 入数, 単位, 単価, ふりがな from 商品マスタ where 品名 = ?"), {name});
+        for (int c = 0; r && c < 5; ++c)
+            out << (r->isNull(c) ? QStringLiteral("NULL") : c == 3 ? Currency::fromDb(r->value(c))->toPlainString() : r->value(c).toString());
+        return out.join(u'|');
+    };
+    QCOMPARE(product(), master);
+    // The other products stay as they were.
+    QCOMPARE(tableText(db, QStringLiteral("select * from 商品マスタ where 品名 <> ? order by rowid")), others);
+    if (!answer) QCOMPARE(lineText(f), before);
+    const auto shownLine = [&] {
+        return QStringList{m->text(0, col(f, u"品名")), m->text(0, col(f, u"数量")), m->money(0, col(f, u"単価"))->toPlainString(),
+                           m->money(0, col(f, u"金額"))->toPlainString()}
+            .join(u'|');
+    };
+    QCOMPARE(shownLine(), line);
+
+    const QString number = control<QLineEdit>(q, "txtNo")->text();
+    f.messages.clear();
+    lines::storedAmounts(f, 0);
+    // Storing the quotation leaves the product as the panel left it.
+    QCOMPARE(product(), master);
+    lines::reopen(q, number);
+    QCOMPARE(shownLine().section(u'|', 1), line.section(u'|', 1));
 }
 
 QTEST_MAIN(TestProductPanel)

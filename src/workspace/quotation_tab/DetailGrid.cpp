@@ -186,9 +186,16 @@ bool DetailGrid::writeLines(const QList<QuotationLine>& lines, Failure* error)
 
 void DetailGrid::forgetRefusedText()
 {
-    // The lines are replaced (after the question whether the screen may go).
+    // The lines are replaced (after the question whether the screen may go):
+    // nothing on them is typed yet.
     ++linesRebuilt_;
     handedBack_.reset();
+    typedCells_.clear();
+}
+
+int DetailGrid::lineNumber(int row) const
+{
+    return wkDat ? wkDat->value(row, 行番号).toInt() : 0;
 }
 
 void DetailGrid::showLines(bool loaded)
@@ -299,9 +306,10 @@ bool DetailGrid::pickProduct(const ProductPick& pick)
         reportLineWriteFailure();
         return false;
     }
-    // The line's amount and the totals follow a picked price.
-    if (pick.単価) {
-        takeProductPrice(row);
+    // The line's amount and the totals follow a picked price (and a picked
+    // tax flag); without a price the line's money stays.
+    if (!values.isEmpty()) {
+        takeProductPrice(row, pick.単価.has_value());
         Calc明細();
     }
     // The main window comes forward with the line's 品名 current; the
@@ -338,7 +346,7 @@ bool DetailGrid::writeProduct(int row, const ProductDetail& product)
                                                 {ふりがな, dbv::textOrNull(product.ふりがな)}});
     if (!written) return false;
     // The line's amount and the totals follow the price.
-    takeProductPrice(row);
+    takeProductPrice(row, true);
     Calc明細();
     return true;
 }

@@ -81,9 +81,10 @@ public:
     void Calc明細();
     // Empty at start; True once the money of the lines changed since the
     // last load or the last typed quotation amount (a typed 数量, 単価 or
-    // 金額, a product's price put into a line, a line with an amount deleted,
-    // a subtotal line inserted): the quotation amount then follows the total.
-    // A load and a typed quotation amount set False.
+    // 金額, a product put into a line, a line with an amount deleted, a
+    // subtotal line inserted): the quotation amount then follows the total.
+    // A load and a typed quotation amount set False; without them the
+    // quotation amount stays, a total of 0 included.
     std::optional<bool> detailsChanged() const { return DetailsChanged; }
     void setDetailsChanged(std::optional<bool> changed) { DetailsChanged = changed; }
 
@@ -113,6 +114,9 @@ public:
 
     // The product look-up of the last 品名 typed.
     const ProductLookup& productLookupRecord() const { return ProductLookupRecord; }
+    // The cells typed on the lines since they were loaded or reset: storing
+    // the quotation writes only these into a product the master holds.
+    const DetailLine::TypedCells& typedCells() const { return typedCells_; }
 
 signals:
     // The figures of the last Calc明細, for the total boxes.
@@ -151,13 +155,15 @@ private:
     // line rounding (none when either is empty), and the quotation amount
     // follows the total again (DetailsChanged). The caller recomputes the totals.
     void takeLineAmount(int row);
-    // A product's price was written into the line (a typed 品名 found in the
-    // master, a pick from the list, the product window or the product-detail
-    // panel), all alike: the price is kept exactly as given; a line with a
-    // 数量 takes 数量 × 単価 as its 金額 (none without a price), a line
-    // without one keeps its 金額 (an amount typed on its own); the quotation
-    // amount follows the total again. The caller recomputes the totals.
-    void takeProductPrice(int row);
+    // A product of the master was written into the line (a typed 品名 found
+    // in the master, a pick from the list, the product window or the
+    // product-detail panel), all alike: what was typed on the line before
+    // no longer counts as typed for it; with its price put (`pricePut`) a
+    // line with a 数量 takes 数量 × 単価 as its 金額 (none without a
+    // price), a line without one keeps its 金額 (an amount typed on its
+    // own); the quotation amount follows the total again. The caller
+    // recomputes the totals.
+    void takeProductPrice(int row, bool pricePut);
     // A typed value the grid refused: once the grid has closed the editor,
     // `tell` says why and the typed text goes back into its cell for
     // correction (when the grid shows). Nothing of it is written.
@@ -170,8 +176,11 @@ private:
     // a line deleted) and reads it again; then the failure box, or the cursor
     // back on line n in its column, the totals recomputed and the grid focused.
     // `moneyChanges`: the change moves money, so the quotation amount follows the total.
-    void changeLines(int n, bool (*change)(Database& work, int n, Failure* error), const QString& failure,
+    // True when the lines were changed.
+    bool changeLines(int n, bool (*change)(Database& work, int n, Failure* error), const QString& failure,
                      bool moneyChanges);
+    // The line number (行番号) of model row `row`.
+    int lineNumber(int row) const;
 
     Session& session_;
     const ShownSettings& shownSettings_;
@@ -205,6 +214,7 @@ private:
     // goes back only into the lines it was typed on.
     int linesRebuilt_ = 0;
     ProductLookup ProductLookupRecord;
+    DetailLine::TypedCells typedCells_;
     // Background of subtotal lines.
     QColor SyokeiLineStyle = QColor(0xE0, 0xE0, 0xE0);
 };

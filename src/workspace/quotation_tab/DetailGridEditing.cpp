@@ -125,6 +125,7 @@ void DetailGrid::showEvent(QShowEvent* e)
 
 void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
 {
+    typedCells_.mark(lineNumber(row), col);
     switch (col) {
     case 品名: {
         ProductLookup& r = ProductLookupRecord;
@@ -133,20 +134,22 @@ void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
         // A name the master does not hold (a free text such as 工事費, a
         // corrected typo) keeps the line's unit, price, amount and tax
         // flag: only the reading, which is the master's, goes. A found
-        // product sets them and the line is counted again.
+        // product sets what the master holds of them (a price of 0 empties
+        // the price) and the line is counted again by its price; a field
+        // the master holds nothing in keeps the line's, and without a
+        // price the line's money stays as it is.
         const bool found = Seek商品();
-        const bool written =
-            found ? wkDat->setValues(row, {{品名, name},
-                                           {単位, r.単位},
-                                           {単価, r.単価 != Currency() ? QVariant::fromValue(r.単価) : QVariant()},
-                                           {非課税, r.非課税},
-                                           {ふりがな, r.ふりがな}})
-                  : wkDat->setValues(row, {{品名, name}, {ふりがな, r.ふりがな}});
-        if (!written) {
+        QList<std::pair<int, QVariant>> values{{品名, name}, {ふりがな, r.ふりがな}};
+        if (found) {
+            if (!dbv::isNull(r.単位)) values.append({単位, r.単位});
+            if (r.単価) values.append({単価, *r.単価 != Currency() ? QVariant::fromValue(*r.単価) : QVariant()});
+            if (r.非課税) values.append({非課税, *r.非課税});
+        }
+        if (!wkDat->setValues(row, values)) {
             reportLineWriteFailure();
             break;
         }
-        if (found) takeProductPrice(row);
+        if (found) takeProductPrice(row, r.単価.has_value());
         break;
     }
     case 商品区分:
@@ -176,6 +179,7 @@ void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
 
 void DetailGrid::Grid明細_Recommitted(int row, int col)
 {
+    typedCells_.mark(lineNumber(row), col);
     // The same value typed again still counts again: the rounding or tax
     // settings may have changed since the line was last counted.
     if (col == 数量 || col == 単価) takeLineAmount(row);
@@ -189,13 +193,16 @@ void DetailGrid::takeLineAmount(int row)
     DetailsChanged = true;
 }
 
-void DetailGrid::takeProductPrice(int row)
+void DetailGrid::takeProductPrice(int row, bool pricePut)
 {
+    // The line now stands for a product of the master: what was typed on it
+    // for an earlier product is not this one's.
+    typedCells_.forgetLine(lineNumber(row));
     // The price stays exactly as the master holds it: the grid shows every
     // decimal it has, so the line multiplies out as shown.
     const std::optional<Currency> price = wkDat->money(row, 単価);
     const std::optional<Currency> quantity = wkDat->money(row, 数量);
-    if (quantity) {
+    if (pricePut && quantity) {
         const QString& mode = session_.設定情報.行端数;
         if (!LineAmountFits(quantity, price, mode))
             messages().ShowMessage(QStringLiteral("その他"), QStringLiteral("注意"), LineAmountBeyondLimit());
@@ -210,18 +217,23 @@ void DetailGrid::Grid明細_ComboSelect(int col, int sourceRow)
     const int row = Grid明細->currentRow();
     if (row < 0 || isSubtotalLine(row) || sourceRow < 0 || sourceRow >= dat商品参照->rowCount()) return;
     const auto pick = [this, sourceRow](int c) { return dat商品参照->value(sourceRow, c); };
-    if (!wkDat->setValues(row, {{品名, CutToShiftJis(dbv::text(pick(ProductPickColumn::品名)))},
-                                {商品区分, pick(ProductPickColumn::商品区分)},
-                                {入数, pick(ProductPickColumn::入数)},
-                                {単位, pick(ProductPickColumn::単位)},
-                                {単価, pick(ProductPickColumn::単価)},
-                                {非課税, pick(ProductPickColumn::非課税)},
-                                {ふりがな, pick(ProductPickColumn::ふりがな)}})) {
+    // The picked product's fields; one the master holds nothing in keeps the
+    // line's, as a typed name does (the reading goes with the name).
+    QList<std::pair<int, QVariant>> values{{品名, CutToShiftJis(dbv::text(pick(ProductPickColumn::品名)))},
+                                           {ふりがな, pick(ProductPickColumn::ふりがな)}};
+    const std::pair<int, int> kept[] = {{商品区分, ProductPickColumn::商品区分},
+                                        {入数, ProductPickColumn::入数},
+                                        {単位, ProductPickColumn::単位},
+                                        {単価, ProductPickColumn::単価},
+                                        {非課税, ProductPickColumn::非課税}};
+    for (const auto& [col, from] : kept)
+        if (!dbv::isNull(pick(from))) values.append({col, pick(from)});
+    if (!wkDat->setValues(row, values)) {
         reportLineWriteFailure();
         return;
     }
     // The line and the totals follow the picked price.
-    takeProductPrice(row);
+    takeProductPrice(row, !dbv::isNull(pick(ProductPickColumn::単価)));
     Calc明細();
     Grid明細->setCurrentCell(row, 数量);
 }

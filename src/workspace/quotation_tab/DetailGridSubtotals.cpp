@@ -74,7 +74,8 @@ void DetailGrid::Create小計()
         messages().ShowMessage(QStringLiteral("その他"), QStringLiteral("注意"), *refusal);
         return;
     }
-    changeLines(n, InsertSubtotalLine, QStringLiteral("小計行を挿入できませんでした。"), true);
+    if (changeLines(n, InsertSubtotalLine, QStringLiteral("小計行を挿入できませんでした。"), true))
+        typedCells_.lineInserted(n);
 }
 
 void DetailGrid::LineDelete()
@@ -84,10 +85,10 @@ void DetailGrid::LineDelete()
     if (n == 0) return;
     // A line that held an amount (a subtotal line too) takes money with it.
     const bool heldAmount = wkDat->money(Grid明細->currentRow(), 金額).has_value();
-    changeLines(n, DeleteLine, QStringLiteral("行を削除できませんでした。"), heldAmount);
+    if (changeLines(n, DeleteLine, QStringLiteral("行を削除できませんでした。"), heldAmount)) typedCells_.lineDeleted(n);
 }
 
-void DetailGrid::changeLines(int n, bool (*change)(Database&, int, Failure*), const QString& failure,
+bool DetailGrid::changeLines(int n, bool (*change)(Database&, int, Failure*), const QString& failure,
                              bool moneyChanges)
 {
     const int col = Grid明細->currentColumn();
@@ -96,12 +97,13 @@ void DetailGrid::changeLines(int n, bool (*change)(Database&, int, Failure*), co
     wkDat->refresh();
     if (!ok) {
         messages().ShowFailure(failure, error);
-        return;
+        return false;
     }
     putCursorBack(Grid明細, wkDat, n, col);
     if (moneyChanges) DetailsChanged = true;
     Calc明細();
     Grid明細->setFocus();
+    return true;
 }
 
 void DetailGrid::cmd小計_Click()

@@ -7,6 +7,7 @@
 #include "app/ProductDetailFields.h"
 #include "app/Session.h"
 #include "app/UiBuild.h"
+#include "platform/Database.h"
 #include "platform/NumberFormat.h"
 #include "workspace/DetailLines.h"
 
@@ -79,35 +80,78 @@ void ProductDetailPanel::setCodeList(CodeList list, const QStringList& entries)
     box->setItems(entries);
 }
 
+namespace {
+
+// The stored product at `rowid` differs from the panel's fields (an empty
+// box against a stored value included); nothing when it cannot be read.
+std::optional<bool> storedProductDiffers(Database& data, qint64 rowid, const ProductDetail& product, Failure* error)
+{
+    bool ok = false;
+    const auto row = data.firstRow(
+        QStringLiteral("select 入数, 単価, 単位, 商品区分, ふりがな from 商品マスタ where rowid = ?"), {rowid}, &ok);
+    if (!ok) {
+        if (error) *error = data.lastError();
+        return std::nullopt;
+    }
+    if (!row) return true;
+    return dbv::text(row->value(0)) != product.入数 || Currency::fromDb(row->value(1)) != product.単価 ||
+           dbv::text(row->value(2)) != product.単位 || dbv::text(row->value(3)) != product.商品区分 ||
+           dbv::text(row->value(4)) != product.ふりがな;
+}
+
+}  // namespace
+
 void ProductDetailPanel::Entry商品詳細()
 {
     const MessageCatalog& messages = session_.messages();
     // A value refused in the panel or in the quotation is corrected first.
     if (!fields().commitTyped()) return;
     if (line_.takeTyped && !line_.takeTyped()) return;
-    // The name is the line's: cut to what a line keeps, and the product is
-    // stored under it as a stored quotation stores the line's product.
     ProductDetail product = fields().read();
-    product.品名 = NormalizeProductName(product.品名);
-    const QString& name = product.品名;
-    if (name.isEmpty()) {
+    const QString typed = product.品名;
+    if (NormalizeProductName(typed).isEmpty()) {
         messages.ShowMessage(QStringLiteral("その他"), QStringLiteral("メッセージ"), QStringLiteral("品名を記入してください"));
         txt品名詳細->setFocus();
         return;
     }
-    txt品名詳細->setText(name);
     const std::optional<int> row = line_.current ? line_.current() : std::nullopt;
     if (!row) return;
     if (line_.isSubtotal(*row)) {
         messages.ShowMessage(QStringLiteral("その他"), QStringLiteral("注意"), DetailLine::kSubtotalLineRefusal);
         return;
     }
-    if (!messages.ShowMessage(QStringLiteral("登録"), QStringLiteral("確認"), name)) return;
+    // The name is the line's, cut to what a line keeps: a product stored
+    // under it exactly (blanks at its ends included) is that product;
+    // otherwise the name loses its end blanks, as a stored quotation
+    // registers the line's product.
+    Database& data = session_.DataDb();
+    const QString failure = QStringLiteral("商品を登録できませんでした。明細行も変更していません。");
+    Failure error;
+    std::optional<DetailLine::StoredProductName> stored = DetailLine::FindStoredProduct(data, CutToShiftJis(typed), &error);
+    if (stored && !stored->rowid) stored = DetailLine::FindStoredProduct(data, NormalizeProductName(typed), &error);
+    if (!stored) {
+        messages.ShowFailure(failure, error);
+        return;
+    }
+    product.品名 = stored->name;
+    const QString& name = product.品名;
+    txt品名詳細->setText(name);
+    // The panel shows the line, not the stored product: replacing a stored
+    // product with other values (its fields the line leaves empty among
+    // them) is done only when the user says so (No by default).
+    std::optional<bool> replacing = false;
+    if (stored->rowid) replacing = storedProductDiffers(data, *stored->rowid, product, &error);
+    if (!replacing) {
+        messages.ShowFailure(failure, error);
+        return;
+    }
+    if (!messages.ShowMessage(QStringLiteral("登録"), *replacing ? QStringLiteral("上書き確認") : QStringLiteral("確認"),
+                              name))
+        return;
 
     // The product and its code values belong together: all or nothing.
-    Failure error;
-    if (!StoreProductDetail(session_.DataDb(), session_.設定情報, product, &error)) {
-        messages.ShowFailure(QStringLiteral("商品を登録できませんでした。明細行も変更していません。"), error);
+    if (!StoreProductDetail(data, session_.設定情報, product, &error)) {
+        messages.ShowFailure(failure, error);
         return;
     }
 

@@ -2,7 +2,9 @@
 // The product-detail panel of the quotation tab (Cn商品詳細): the product
 // fields of the current detail line in larger boxes. 登録 stores the product
 // into 商品マスタ (with new code values) and writes it back into the line
-// through the line hooks the tab gives it.
+// through the line hooks the tab gives it. The boxes show the line, not the
+// stored product: replacing a stored product with other values is asked
+// first (No by default).
 
 #include "app/ProductMaster.h"
 

@@ -70,8 +70,9 @@ void QuotationKeeper::cmd登録_Click()
         messages().ShowFailure(QStringLiteral("見積書を登録できませんでした。"), error);
         return;
     }
+    const TypedCell typed = lines_.typed ? lines_.typed() : TypedCell();
     if (!confirmStore(*quotation)) return;
-    Entry見積書(*quotation);
+    Entry見積書(*quotation, typed);
 }
 
 bool QuotationKeeper::confirmStore(const QuotationRecord& quotation)
@@ -110,7 +111,7 @@ bool QuotationKeeper::EntryCheck()
     return true;
 }
 
-void QuotationKeeper::Entry見積書(const QuotationRecord& quotation)
+void QuotationKeeper::Entry見積書(const QuotationRecord& quotation, const TypedCell& typed)
 {
     StoreOutcome outcome;
     {
@@ -118,9 +119,9 @@ void QuotationKeeper::Entry見積書(const QuotationRecord& quotation)
         if (!busy.active()) return;
         // Code values join the store's transaction on the same connection.
         Database& data = session_.DataDb();
-        outcome = StoreQuotation(data, quotation, [&data](const QString& kcode, const QString& value) {
-            return AutoEntryCode(data, kcode, value);
-        });
+        outcome = StoreQuotation(
+            data, quotation, [&data](const QString& kcode, const QString& value) { return AutoEntryCode(data, kcode, value); },
+            typed);
     }
     if (!outcome.ok) {
         // Nothing was written; the quotation stays on screen to be stored again.

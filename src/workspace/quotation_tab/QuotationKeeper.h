@@ -39,6 +39,9 @@ public:
         std::function<void()> focus;
         // The screen reset (Clear見積書).
         std::function<void(bool all)> clearScreen;
+        // The cells typed on the lines since they were loaded or reset, as
+        // they stand now.
+        std::function<TypedCell()> typed;
     };
     // The buttons are the tab's (placed in its row); the keeper handles them.
     // The busy panel is made on `page`.
@@ -48,8 +51,8 @@ public:
     // ---- Storing, loading, deleting ------------------------------------------------
     void cmd登録_Click();
     bool EntryCheck();
-    // Stores the quotation as the checks saw it.
-    void Entry見積書(const QuotationRecord& quotation);
+    // Stores the quotation as the checks saw it, with the cells then typed.
+    void Entry見積書(const QuotationRecord& quotation, const TypedCell& typed);
     void Read見積書();
     void Delete見積書();
     void cmd削除_Click();

@@ -134,6 +134,9 @@ QuotationKeeper* QuotationTab::makeKeeper(QPushButton* cmd登録, QPushButton* c
     };
     lines.focus = [this] { focusDetailGrid(); };
     lines.clearScreen = [this](bool all) { Clear見積書(all); };
+    lines.typed = [this] {
+        return TypedCell([cells = grid_->typedCells()](int index, int col) { return cells.typed(index + 1, col); });
+    };
     return new QuotationKeeper(session_, *header_, std::move(lines), cmd登録, cmd削除, cmd転記, this);
 }
 
