@@ -3,9 +3,11 @@
 // prints the median time of
 //   - 読込 in the customer window: the whole list read into the work table and
 //     shown in the grid (target <= 200 ms);
+//   - 登録 of that list, without an edit and with every row edited (target
+//     <= 1 s);
 //   - 参照 from an SQLite link file of as many customers, in the plain and the
 //     Moxel format (target <= 1 s), beside SQLite's own time to read the same
-//     rows ordered by reading.
+//     rows ordered by reading, and 登録 of the imported list (target <= 1 s).
 
 #include "masters/FrmCustomer.h"
 #include "platform/Database.h"
@@ -154,6 +156,22 @@ int main(int argc, char** argv)
            }),
            200);
 
+    // 登録 of the whole list, each row written back to the customer it was read from.
+    QPushButton* save = control<QPushButton>(*w, "cmd登録");
+    f.messages.setDefaultAnswer(MessageAnswer::Yes);
+    auto saving = [&](const char* what, const QString& edit) {
+        report(what, MedianMs(kRuns, [&] {
+                   if (!edit.isEmpty()) f.work().exec(edit);
+                   save->click();
+                   grid->viewport()->repaint();
+               }),
+               1000);
+        if (f.messages.shown().size() != kRuns) std::fprintf(stderr, "登録 asked or failed otherwise than once a run\n");
+        f.messages.clear();
+    };
+    saving("登録 (list save, no edit)", {});
+    saving("登録 (every block edited)", QStringLiteral("update w顧客マスタ set 顧客情報 = 顧客情報 || 'x'"));
+
     for (const bool moxel : {false, true}) {
         const QString path = f.folder.root() + (moxel ? QStringLiteral("/moxeldata.mdb") : QStringLiteral("/dovandata.mdb"));
         if (!writeLinkFile(path, rows, moxel)) {
@@ -172,6 +190,8 @@ int main(int argc, char** argv)
         }
         report(moxel ? "参照 Moxel顧客管理 (blocks built)" : "参照 Dovan請求書", import, 1000);
         std::printf("%-46s %8.1f ms\n", "  SQLite reading the same rows", sqliteReadMs(path));
+        // The imported rows stand for no stored customer: written by name.
+        saving(moxel ? "登録 of the Moxel import, by name" : "登録 of the import, by name", {});
     }
     return 0;
 }

@@ -2,10 +2,11 @@
 // Fills 商品マスタ of a fresh data file with products (default 10,000) and a
 // link file (SQLite, in a linked application's column types) with as many,
 // then prints medians for the product window's list (read into w商品マスタ
-// and shown in its grid) and for the link import (read, converted, written
-// into w商品マスタ and shown). Beside each: the time SQLite alone takes to
-// read the same rows (a prepared statement, no layers), the floor.
-// Targets: list <= 200 ms, import <= 1 s.
+// and shown in its grid), for the link import (read, converted, written
+// into w商品マスタ and shown) and for the list's save (登録) without an edit,
+// with every row edited, and of an imported list. Beside the reads: the time
+// SQLite alone takes to read the same rows (a prepared statement, no layers),
+// the floor. Targets: list <= 200 ms, import and saves <= 1 s.
 
 #include "masters/ProductLink.h"
 #include "masters/ProductList.h"
@@ -119,6 +120,18 @@ int main(int argc, char** argv)
                                          21);
     report("list of all products", list, listFloor, 200);
 
+    // 登録 of the whole list: each row written back to the product it was
+    // read from (checked, and left alone when it holds the row's values).
+    auto save = [&](const char* what, const QString& edit) {
+        const double ms = MedianMs(11, [&] {
+            if (!edit.isEmpty() && !work.exec(edit)) std::fprintf(stderr, "edit failed\n");
+            if (!SaveProductList(data, work)) std::fprintf(stderr, "save failed\n");
+        });
+        std::printf("%-34s median %8.2f ms   target <= %5.0f ms  %s\n", what, ms, 1000.0, ms <= 1000 ? "ok" : "OVER");
+    };
+    save("list save, no edit", {});
+    save("list save, every price edited", QStringLiteral("update w商品マスタ set 単価 = 単価 + 1"));
+
     const QStringList columns = ProductLinkColumns(QStringLiteral("Dovan請求書"));
     const double import = MedianMs(11, [&] {
         if (!ImportProductLink(linkPath, columns, work).ok) std::fprintf(stderr, "import failed\n");
@@ -128,5 +141,7 @@ int main(int argc, char** argv)
     const double importFloor = readFloorMs(
         linkPath, QStringLiteral("select 品名, 入数, 単位, 単価, 非課税, ふりがな from 商品マスタ order by ふりがな"), 11);
     report("import from an SQLite link file", import, importFloor, 1000);
+    // The imported rows stand for no stored product: written by name.
+    save("list save of the import, by name", {});
     return 0;
 }

@@ -26,7 +26,7 @@ std::optional<QStringList> ReadCodeEntries(Database& data, const QString& kcode,
 }
 
 bool ReplaceWorkRows(Database& work, const QString& table, const QStringList& columns, const QList<QVariantList>& rows,
-                     Failure* error)
+                     Failure* error, const WithRowids& withRowids)
 {
     Failure failure;
     Transaction tx(work);
@@ -39,11 +39,15 @@ bool ReplaceWorkRows(Database& work, const QString& table, const QStringList& co
         ok = insert.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
                                 .arg(Database::quoteIdent(table), quoted.join(QLatin1Char(',')),
                                      QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+        QList<qint64> rowids;
+        if (withRowids) rowids.reserve(rows.size());
         for (qsizetype r = 0; ok && r < rows.size(); ++r) {
             for (qsizetype i = 0; i < rows[r].size(); ++i) insert.bindValue(int(i), rows[r][i]);
             ok = insert.exec();
+            if (ok && withRowids) rowids.append(insert.lastInsertId().toLongLong());
         }
         if (!ok) failure = SqlFailure(insert.lastError());
+        ok = ok && (!withRowids || withRowids(rowids, failure));
     }
     ok = ok && tx.commit();
     if (!ok) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -42,8 +43,12 @@ std::optional<QStringList> ReadCodeEntries(Database& data, const QString& kcode,
 // Replaces every row of a work table by rows (values of columns, in order;
 // other columns take their defaults), in one transaction. False, logged and
 // with the database's words in error, when it failed: the table keeps its rows.
+// withRowids (when given) runs inside that transaction once the rows are in,
+// with the rowid each row got, in the order of rows; when it returns false
+// (error set) the table keeps its rows as well.
+using WithRowids = std::function<bool(const QList<qint64>& rowids, Failure& error)>;
 bool ReplaceWorkRows(Database& work, const QString& table, const QStringList& columns,
-                     const QList<QVariantList>& rows, Failure* error = nullptr);
+                     const QList<QVariantList>& rows, Failure* error = nullptr, const WithRowids& withRowids = {});
 
 // Rebuilds a reference table (its one column sname) from the entries of the
 // code kind kcode, and returns the entries. Nothing, with the database's words

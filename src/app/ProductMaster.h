@@ -52,10 +52,15 @@ struct ProductDetail {
     QString ふりがな;
 };
 
-// Stores the product under 品名 exactly as given (edits the first row of that
-// name or adds one; empty texts as Null) and offers its non-empty 入数, 単位 and 商品区分 to
-// their code lists (入数 under the kind the 入数列タイトル setting names),
-// all in one transaction on the data database. False, with the database's
-// words in error and nothing written, when any of it failed.
+// Stores the product (empty texts as Null): over the stored product whose
+// rowid *row holds (when row is given and holds one: the product the panel
+// shows) while that product is still named 品名 exactly, so that of a name
+// stored twice the one shown is written; otherwise under 品名 exactly as
+// given (edits the first row of that name or adds one). Offers its non-empty
+// 入数, 単位 and 商品区分 to their code lists (入数 under the kind the
+// 入数列タイトル setting names), all in one transaction on the data database.
+// Once stored, *row holds the rowid of the product written. False, with the
+// database's words in error and nothing written (row unchanged), when any of
+// it failed.
 bool StoreProductDetail(Database& data, const SettingsRecord& settings, const ProductDetail& product,
-                        Failure* error = nullptr);
+                        Failure* error = nullptr, std::optional<qint64>* row = nullptr);

@@ -1,6 +1,6 @@
 #include "masters/CustomerMaster.h"
 
-#include "app/CodeLists.h"
+#include "masters/ListedRows.h"
 #include "masters/MasterWrite.h"
 #include "platform/SearchCondition.h"
 #include "platform/Database.h"
@@ -19,24 +19,11 @@ void setError(Failure* out, const Failure& failure)
     if (out) *out = failure;
 }
 
-// The customers a query of 顧客名, 顧客情報, ふりがな, 敬称 gives; nothing
-// (error set) when it fails, also when a row part-way cannot be read.
-std::optional<QList<CustomerRow>> customerRows(Database& db, const QString& sql, const QVariantList& binds,
-                                               Failure* error)
-{
-    auto q = db.query(sql, binds);
-    if (!q) {
-        setError(error, db.lastError());
-        return std::nullopt;
-    }
-    QList<CustomerRow> rows;
-    while (q->next()) rows.append({q->value(0), q->value(1), q->value(2), q->value(3)});
-    if (q->lastError().isValid()) {
-        setError(error, SqlFailure(q->lastError()));
-        return std::nullopt;
-    }
-    return rows;
-}
+const QString kList = QStringLiteral("w顧客マスタ");
+const QString kCustomers = QStringLiteral("顧客マスタ");
+const QString kName = QStringLiteral("顧客名");
+const QStringList kListFields{QStringLiteral("顧客名"), QStringLiteral("顧客情報"), QStringLiteral("ふりがな"),
+                              QStringLiteral("敬称")};
 
 }  // namespace
 
@@ -47,43 +34,63 @@ std::optional<QList<CustomerRow>> FindCustomers(Database& data, const QString& n
     QVariantList binds;
     AddContainsCondition(conditions, binds, QStringLiteral("顧客名"), nameText);
     AddContainsCondition(conditions, binds, QStringLiteral("ふりがな"), kanaText);
-    QString sql = QStringLiteral("select 顧客名, 顧客情報, ふりがな, 敬称 from 顧客マスタ");
+    QString sql = QStringLiteral("select 顧客名, 顧客情報, ふりがな, 敬称, rowid from 顧客マスタ");
     if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by ふりがな collate japanese, rowid");
-    return customerRows(data, sql, binds, error);
+    auto q = data.query(sql, binds);
+    if (!q) {
+        setError(error, data.lastError());
+        return std::nullopt;
+    }
+    QList<CustomerRow> rows;
+    while (q->next())
+        rows.append({q->value(0), q->value(1), q->value(2), q->value(3), q->value(4).toLongLong()});
+    // A row part-way that cannot be read fails the whole search.
+    if (q->lastError().isValid()) {
+        setError(error, SqlFailure(q->lastError()));
+        return std::nullopt;
+    }
+    return rows;
 }
 
 bool ReplaceCustomerWorkList(Database& work, const QList<CustomerRow>& rows, bool numbered, Failure* error)
 {
     QList<QVariantList> values;
+    QList<std::optional<qint64>> stored;
     values.reserve(rows.size());
+    stored.reserve(rows.size());
     qlonglong number = 0;
     for (const CustomerRow& r : rows) {
         values.append({numbered ? QVariant(++number) : QVariant(), dbv::fromBool(false), dbv::textOrNull(r.顧客名),
                        dbv::textOrNull(r.顧客情報), dbv::textOrNull(r.ふりがな), dbv::textOrNull(r.敬称)});
+        stored.append(r.stored);
     }
-    return ReplaceWorkRows(work, QStringLiteral("w顧客マスタ"),
-                           {QStringLiteral("行"), QStringLiteral("チェック"), QStringLiteral("顧客名"),
-                            QStringLiteral("顧客情報"), QStringLiteral("ふりがな"), QStringLiteral("敬称")},
-                           values, error);
+    return ReplaceListedRows(work, kList, QStringList{QStringLiteral("行"), QStringLiteral("チェック")} + kListFields, values,
+                             stored, error);
 }
 
 std::optional<QList<CustomerRow>> ReadCustomerWorkList(Database& work, bool tickedOnly, Failure* error)
 {
-    QString sql = QStringLiteral("select 顧客名, 顧客情報, ふりがな, 敬称 from w顧客マスタ");
-    if (tickedOnly) sql += QStringLiteral(" where チェック <> 0");
-    sql += QStringLiteral(" order by rowid");
-    return customerRows(work, sql, {}, error);
+    Failure failure;
+    const std::optional<QList<ListedRow>> listed =
+        ReadListedRows(work, kList, kListFields, tickedOnly ? ListedTicks::Ticked : ListedTicks::All, &failure);
+    if (!listed) {
+        setError(error, failure);
+        return std::nullopt;
+    }
+    QList<CustomerRow> rows;
+    rows.reserve(listed->size());
+    for (const ListedRow& r : *listed) rows.append({r.values[0], r.values[1], r.values[2], r.values[3], r.stored});
+    return rows;
 }
 
 bool WriteCustomers(Database& data, const QList<CustomerRow>& rows, Failure& error)
 {
-    MasterRowWriter writer(data, QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"),
-                           {QStringLiteral("顧客情報"), QStringLiteral("ふりがな"), QStringLiteral("敬称")});
+    MasterRowWriter writer(data, kCustomers, kName, kListFields.mid(1));
     for (const CustomerRow& r : rows) {
         const QString name = dbv::text(r.顧客名);
         if (name.isEmpty()) continue;
-        if (!writer.write(name, {dbv::textOrNull(r.顧客情報), dbv::textOrNull(r.ふりがな), dbv::textOrNull(r.敬称)})) {
+        if (!writer.write(name, {dbv::textOrNull(r.顧客情報), dbv::textOrNull(r.ふりがな), dbv::textOrNull(r.敬称)}, r.stored)) {
             error = writer.error();
             return false;
         }
@@ -91,14 +98,15 @@ bool WriteCustomers(Database& data, const QList<CustomerRow>& rows, Failure& err
     return true;
 }
 
-bool DeleteCustomers(Database& data, const QStringList& names, Failure& error)
+bool DeleteCustomers(Database& data, const QList<CustomerRow>& rows, const QSet<qint64>& kept, Failure& error)
 {
-    for (const QString& name : names) {
-        if (name.isEmpty()) continue;
-        if (!data.exec(QStringLiteral("delete from 顧客マスタ where 顧客名 = ?"), {name})) {
-            error = data.lastError();
-            return false;
-        }
-    }
-    return true;
+    QStringList names;
+    for (const CustomerRow& r : rows)
+        if (!dbv::text(r.顧客名).isEmpty()) names << dbv::text(r.顧客名);
+    return DeleteMasterRows(data, kCustomers, kName, names, kept, error);
+}
+
+std::optional<QSet<qint64>> KeptCustomers(Database& work, Failure* error)
+{
+    return KeptStoredRows(work, kList, error);
 }

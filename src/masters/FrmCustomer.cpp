@@ -12,6 +12,7 @@
 #include "masters/CustomerLink.h"
 #include "masters/CustomerMaster.h"
 #include "masters/LinkSource.h"
+#include "masters/ListedRows.h"
 #include "masters/MasterWrite.h"
 #include "platform/Controls.h"
 #include "platform/GridView.h"
@@ -95,13 +96,13 @@ void FrmCustomer::Delete顧客()
 
     Failure error;
     const auto ticked = ReadCustomerWorkList(session_.WorkDb(), true, &error);
-    if (!ticked) {
+    if (ticked && ticked->isEmpty()) return;
+    // The customers the list still shows stay, whatever name they share with a ticked row.
+    const std::optional<QSet<qint64>> kept = ticked ? KeptCustomers(session_.WorkDb(), &error) : std::nullopt;
+    if (!kept) {
         session_.messages().ShowFailure(QStringLiteral("顧客情報を削除できませんでした。"), error);
         return;
     }
-    if (ticked->isEmpty()) return;
-    QStringList names;
-    for (const CustomerRow& r : *ticked) names << dbv::text(r.顧客名);
     // The rows leave the list in the same write, committed before the
     // customers' deletion: a list that cannot lose them keeps every customer
     // stored, so that no later 登録 writes a deleted customer back. The other
@@ -110,7 +111,7 @@ void FrmCustomer::Delete顧客()
     write.databases = {&session_.WorkDb(), &session_.DataDb()};
     write.failure = QStringLiteral("顧客情報を削除できませんでした。顧客マスタは変更していません。");
     const WriteResult result = RunMasterWrite(session_, write, [&](Failure& e) {
-        if (!DeleteCustomers(session_.DataDb(), names, e)) return false;
+        if (!DeleteCustomers(session_.DataDb(), *ticked, *kept, e)) return false;
         if (session_.WorkDb().exec(QStringLiteral("delete from w顧客マスタ where チェック <> 0"))) return true;
         e = session_.WorkDb().lastError();
         return false;
@@ -186,6 +187,10 @@ void FrmCustomer::cmd詳細_Click()
     txtふりがな->setText(currentText(ふりがな));
     cmb敬称->setText(currentText(敬称));
     panelCustomer_ = currentText(顧客名);
+    const int row = Grid顧客マスタ->currentRow();
+    panelStored_ = row >= 0 && row < dat顧客->rowCount()
+                       ? StoredRowOf(session_.WorkDb(), QStringLiteral("w顧客マスタ"), dat顧客->rowid(row))
+                       : std::nullopt;
     // Intended: the focus goes to the search box txt顧客名, not into the panel (追加 focuses the panel).
     txt顧客名->setFocus();
 }
@@ -199,6 +204,7 @@ void FrmCustomer::cmd新規_Click()
     txtふりがな->clear();
     cmb敬称->setText(QString());
     panelCustomer_.clear();
+    panelStored_.reset();
     txt顧客名詳細->setFocus();
 }
 
@@ -210,6 +216,7 @@ void FrmCustomer::cmd顧客詳細クリア_Click()
     fillHonorifics();
     cmb敬称->setText(QStringLiteral("様"));
     panelCustomer_.clear();
+    panelStored_.reset();
     txt顧客名詳細->setFocus();
 }
 
@@ -238,12 +245,21 @@ void FrmCustomer::cmd顧客詳細登録_Click()
     }
     // A stored customer other than the one 詳細 opened is replaced only when
     // the user says so (No by default): 追加 under a stored name would
-    // otherwise empty every field left blank.
-    const bool replacing = *stored && name != panelCustomer_;
+    // otherwise empty every field left blank. The one opened is the stored
+    // row it was read from while that row has the name (not when it was
+    // deleted or the name changed since), else the name it was opened on.
+    const std::optional<bool> opened =
+        panelStored_ ? StoredAt(session_.DataDb(), QStringLiteral("顧客マスタ"), QStringLiteral("顧客名"), *panelStored_, name, &error)
+                     : std::optional<bool>(name == panelCustomer_);
+    if (!opened) {
+        session_.messages().ShowFailure(failure, error);
+        return;
+    }
+    const bool replacing = *stored && !*opened;
     if (!session_.messages().ShowMessage(QStringLiteral("登録"), replacing ? QStringLiteral("上書き確認") : QStringLiteral("確認"),
                                          name))
         return;
-    const CustomerRow customer{name, txt顧客情報->text(), txtふりがな->text(), cmb敬称->text()};
+    const CustomerRow customer{name, txt顧客情報->text(), txtふりがな->text(), cmb敬称->text(), panelStored_};
     // On failure the panel stays open with what was typed.
     if (RunMasterWrite(session_, savingWrite(failure),
                        [&](Failure& e) { return WriteCustomers(session_.DataDb(), {customer}, e); }) != WriteResult::Done)

@@ -9,6 +9,8 @@
 
 #include "app/SecondaryWindow.h"
 
+#include <optional>
+
 class GridView;
 class MultiLineEdit;
 class QFrame;
@@ -63,6 +65,9 @@ private:
     // The customer the panel was opened on by 詳細; empty after 追加 and the
     // panel's クリア. 登録 under any other stored name asks first.
     QString panelCustomer_;
+    // The rowid of the stored customer that row was read from: 登録 under the
+    // name it holds writes that very customer, never another of the same name.
+    std::optional<qint64> panelStored_;
 
     // ---- Controls (objectName = the member's name) ----------------------------------
     QLineEdit* txt顧客名 = nullptr;

@@ -11,6 +11,7 @@
 #include "app/QuotationPort.h"
 #include "app/Session.h"
 #include "masters/LinkSource.h"
+#include "masters/ListedRows.h"
 #include "masters/MasterWrite.h"
 #include "masters/ProductLink.h"
 #include "masters/ProductList.h"
@@ -248,12 +249,16 @@ void FrmProduct::cmd詳細_Click()
     fields().show({text(P::品名), text(P::入数), dat商品->money(row, P::単価), text(P::単位), text(P::商品区分),
                    text(P::ふりがな)});
     panelProduct_ = text(P::品名);
+    panelRow_ = row >= 0 && row < dat商品->rowCount()
+                    ? StoredRowOf(session_.WorkDb(), QStringLiteral("w商品マスタ"), dat商品->rowid(row))
+                    : std::nullopt;
 }
 
 void FrmProduct::Clear商品詳細()
 {
     fields().clearTyped();
     panelProduct_.clear();
+    panelRow_.reset();
     Readコード表(QStringLiteral("すべて"));
 }
 
@@ -284,19 +289,30 @@ void FrmProduct::Entry商品詳細()
     txt品名詳細->setText(product.品名);
     // A stored product other than the one the panel shows is replaced only
     // when the user says so (No by default): 追加 under a stored name would
-    // otherwise empty every field left blank.
-    const bool replacing = name->stored && product.品名 != panelProduct_;
+    // otherwise empty every field left blank. The one shown is the stored
+    // row it was read from while that row has the name (not when it was
+    // deleted or the name changed since), else the name it was opened on.
+    const std::optional<bool> shown =
+        panelRow_ ? StoredAt(session_.DataDb(), QStringLiteral("商品マスタ"), QStringLiteral("品名"), *panelRow_, product.品名, &error)
+                  : std::optional<bool>(product.品名 == panelProduct_);
+    if (!shown) {
+        messages.ShowFailure(failure, error);
+        return;
+    }
+    const bool replacing = name->stored && !*shown;
     if (!messages.ShowMessage(QStringLiteral("登録"), replacing ? QStringLiteral("上書き確認") : QStringLiteral("確認"),
                               product.品名))
         return;
     // The product and its code values in one transaction of their own.
     MasterWrite write;
     write.failure = failure;
+    std::optional<qint64> stored = panelRow_;
     if (RunMasterWrite(session_, write, [&](Failure& e) {
-            return StoreProductDetail(session_.DataDb(), session_.設定情報, product, &e);
+            return StoreProductDetail(session_.DataDb(), session_.設定情報, product, &e, &stored);
         }) != WriteResult::Done)
         return;
     panelProduct_ = product.品名;
+    panelRow_ = stored;
     // The list shows the stored product; the panel stays open with its values.
     Read商品マスタ();
 }

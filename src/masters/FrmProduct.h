@@ -11,6 +11,8 @@
 
 #include "app/SecondaryWindow.h"
 
+#include <optional>
+
 class GridView;
 class NumberBox;
 class QFrame;
@@ -60,6 +62,10 @@ private:
     // The stored name the panel shows (詳細, or the product its 登録 stored);
     // empty after 追加 and クリア. 登録 under any other stored name asks first.
     QString panelProduct_;
+    // The rowid of the stored product the panel shows (the row 詳細 was
+    // opened on was read from it, or 登録 stored it): 登録 under its name
+    // writes that very product, never another of the same name.
+    std::optional<qint64> panelRow_;
 
     // ---- Controls -----------------------------------------------------------------
     // Search bar

@@ -8,6 +8,7 @@
 #include "platform/WorkTableModel.h"
 
 #include <QLoggingCategory>
+#include <QSqlRecord>
 #include <limits>
 
 Q_LOGGING_CATEGORY(lcMasters, "velt.masters")
@@ -67,13 +68,19 @@ bool WriteAllOrNothing(Database& db, const std::function<bool()>& writes, Failur
     return ok;
 }
 
-std::optional<bool> StoredUnder(Database& data, const QString& table, const QString& field, const QString& value,
-                                Failure* error)
+namespace {
+
+// Whether a row of table holds exactly value in field; with row, the row of that rowid.
+std::optional<bool> holds(Database& data, const QString& table, const QString& field, const QString& value,
+                          std::optional<qint64> row, Failure* error)
 {
     bool ok = false;
-    const QVariant found = data.scalar(QStringLiteral("select 1 from %1 where %2 = ? limit 1")
-                                           .arg(Database::quoteIdent(table), Database::quoteIdent(field)),
-                                       {value}, &ok);
+    QVariantList binds{value};
+    if (row) binds << *row;
+    const QVariant found = data.scalar(QStringLiteral("select 1 from %1 where %2 = ?%3 limit 1")
+                                           .arg(Database::quoteIdent(table), Database::quoteIdent(field),
+                                                row ? QStringLiteral(" and rowid = ?") : QString()),
+                                       binds, &ok);
     if (!ok) {
         if (error) *error = data.lastError();
         return std::nullopt;
@@ -81,16 +88,43 @@ std::optional<bool> StoredUnder(Database& data, const QString& table, const QStr
     return found.isValid();
 }
 
+}  // namespace
+
+std::optional<bool> StoredUnder(Database& data, const QString& table, const QString& field, const QString& value,
+                                Failure* error)
+{
+    return holds(data, table, field, value, std::nullopt, error);
+}
+
+std::optional<bool> StoredAt(Database& data, const QString& table, const QString& field, qint64 row,
+                             const QString& value, Failure* error)
+{
+    return holds(data, table, field, value, row, error);
+}
+
 namespace {
+
+// Whether the row holds the values: "1 and <field> is <value> and ...".
+QString holdsValues(const QStringList& fields)
+{
+    QStringList same{QStringLiteral("1")};
+    for (const QString& f : fields)
+        same << QStringLiteral("coalesce(%1, '') is coalesce(?, '')").arg(Database::quoteIdent(f));
+    return same.join(QStringLiteral(" and "));
+}
 
 QString findStatement(const QString& table, const QString& keyField, const QStringList& fields)
 {
     // Each row of the key, first by rowid, and whether it holds the values.
-    QStringList same{QStringLiteral("1")};
-    for (const QString& f : fields)
-        same << QStringLiteral("coalesce(%1, '') is coalesce(?, '')").arg(Database::quoteIdent(f));
     return QStringLiteral("select rowid, %1 from %2 where %3 = ? order by rowid")
-        .arg(same.join(QStringLiteral(" and ")), Database::quoteIdent(table), Database::quoteIdent(keyField));
+        .arg(holdsValues(fields), Database::quoteIdent(table), Database::quoteIdent(keyField));
+}
+
+QString findAtStatement(const QString& table, const QString& keyField, const QStringList& fields)
+{
+    // The row of that rowid while it holds the key, and whether it holds the values.
+    return QStringLiteral("select %1 from %2 where rowid = ? and %3 = ?")
+        .arg(holdsValues(fields), Database::quoteIdent(table), Database::quoteIdent(keyField));
 }
 
 QString updateStatement(const QString& table, const QStringList& fields)
@@ -114,6 +148,7 @@ QString insertStatement(const QString& table, const QString& keyField, const QSt
 MasterRowWriter::MasterRowWriter(Database& data, const QString& table, const QString& keyField,
                                  const QStringList& fields)
     : find_(data, findStatement(table, keyField, fields)),
+      findAt_(data, findAtStatement(table, keyField, fields)),
       update_(data, updateStatement(table, fields)),
       insert_(data, insertStatement(table, keyField, fields))
 {
@@ -123,6 +158,33 @@ bool MasterRowWriter::failed(const Statement& statement)
 {
     error_ = statement.error();
     return false;
+}
+
+MasterRowWriter::At MasterRowWriter::writeAt(qint64 row, const QString& key, const QVariantList& values)
+{
+    bool found = false;
+    bool held = false;
+    if (findAt_.run(values + QVariantList{row, key})) {
+        found = findAt_.next();
+        held = found && findAt_.query().value(0).toBool();
+    }
+    if (!findAt_.error().isEmpty()) {
+        failed(findAt_);
+        return At::Failed;
+    }
+    findAt_.query().finish();
+    if (!found) return At::NotThere;
+    if (!held && !update_.run(values + QVariantList{row})) {
+        failed(update_);
+        return At::Failed;
+    }
+    return At::Written;
+}
+
+bool MasterRowWriter::write(const QString& key, const QVariantList& values, std::optional<qint64> row)
+{
+    const At at = row ? writeAt(*row, key, values) : At::NotThere;
+    return at == At::NotThere ? write(key, values) : at == At::Written;
 }
 
 bool MasterRowWriter::write(const QString& key, const QVariantList& values)
@@ -139,6 +201,27 @@ bool MasterRowWriter::write(const QString& key, const QVariantList& values)
     if (held) return true;
     if (first.isValid()) return update_.run(values + QVariantList{first}) || failed(update_);
     return insert_.run(QVariantList{key} + values) || failed(insert_);
+}
+
+bool DeleteMasterRows(Database& data, const QString& table, const QString& keyField, const QStringList& keys,
+                      const QSet<qint64>& kept, Failure& error)
+{
+    const QString rowsOfKey =
+        QStringLiteral("select rowid from %1 where %2 = ?").arg(Database::quoteIdent(table), Database::quoteIdent(keyField));
+    const QString byRow = QStringLiteral("delete from %1 where rowid = ?").arg(Database::quoteIdent(table));
+    for (const QString& key : keys) {
+        bool ok = false;
+        const QList<QSqlRecord> rows = data.rows(rowsOfKey, {key}, &ok);
+        for (qsizetype i = 0; ok && i < rows.size(); ++i) {
+            const QVariant row = rows[i].value(0);
+            ok = kept.contains(row.toLongLong()) || data.exec(byRow, {row});
+        }
+        if (!ok) {
+            error = data.lastError();
+            return false;
+        }
+    }
+    return true;
 }
 
 void ShowRefusedEdits(WorkTableModel* model, const MessageCatalog& messages)

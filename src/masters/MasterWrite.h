@@ -18,6 +18,7 @@
 #include "platform/Failure.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -79,29 +80,58 @@ bool WriteAllOrNothing(Database& db, const std::function<bool()>& writes, Failur
 std::optional<bool> StoredUnder(Database& data, const QString& table, const QString& field, const QString& value,
                                 Failure* error = nullptr);
 
-// Writes master rows under their keys exactly as given (a name with blanks
-// at its ends is a name of its own, never taken for the one without them): a
-// stored row of the key that holds the values already (an empty text
-// counting as Null) is left as it is, so a list saved without an edit
-// changes nothing, also where a key is stored twice; otherwise the first row
-// of the key is edited, or a row is added. Its statements are prepared once,
-// for lists of many rows; it runs inside the caller's transaction.
+// Whether the row of table whose rowid is row (it may be gone) holds exactly
+// value in field; nothing, with the database's words in error, when it
+// cannot be read.
+std::optional<bool> StoredAt(Database& data, const QString& table, const QString& field, qint64 row,
+                             const QString& value, Failure* error = nullptr);
+
+// Writes master rows. A row read from a stored row is written back to that
+// very row (writeAt) while the stored row holds the key the row is listed
+// under: a name stored twice keeps both of its rows apart. Any other row
+// (typed, imported, or listed under another name than it was read under) is
+// written under its key exactly as given (a name with blanks at its ends is a
+// name of its own, never taken for the one without them): a stored row of
+// the key that holds the values already is left as it is, otherwise the first
+// row of the key is edited, or a row is added. A row that holds the values
+// already (an empty text counting as Null) is never written, so a list saved
+// without an edit changes nothing. Its statements are prepared once, for
+// lists of many rows; it runs inside the caller's transaction.
 class MasterRowWriter {
 public:
     // fields: the columns written besides the key, in the order write() takes their values.
     MasterRowWriter(Database& data, const QString& table, const QString& keyField, const QStringList& fields);
+
+    enum class At {
+        Written,   // the row holds the values now (or held them already)
+        NotThere,  // the row is gone, or holds another key: nothing written
+        Failed,    // a statement failed (error() says why)
+    };
+    // The values over the stored row whose rowid is row, while it holds key.
+    At writeAt(qint64 row, const QString& key, const QVariantList& values);
+    // The values under key (the first row of the key edited, or one added).
     // False (error() says why) when a statement failed.
     bool write(const QString& key, const QVariantList& values);
+    // Over the stored row when given and it holds key, otherwise under key.
+    bool write(const QString& key, const QVariantList& values, std::optional<qint64> row);
     const Failure& error() const { return error_; }
 
 private:
     bool failed(const Statement& statement);
 
     Statement find_;
+    Statement findAt_;
     Statement update_;
     Statement insert_;
     Failure error_;
 };
+
+// Deletes every stored row of each key, except the rows kept: those the
+// list still shows (an unticked row of it was read from them), which a
+// deletion of another list row of the same name never takes. Inside the
+// caller's transaction; false (error set) when a statement failed.
+bool DeleteMasterRows(Database& data, const QString& table, const QString& keyField, const QStringList& keys,
+                      const QSet<qint64>& kept, Failure& error);
 
 // Tells the user of every edit of a list grid's cell that did not reach its
 // work table: the catalogue's input warning for a value the column refuses

@@ -3,11 +3,11 @@
 #include "app/CodeLists.h"
 #include "app/ProductMaster.h"
 #include "platform/SearchCondition.h"
+#include "masters/ListedRows.h"
 #include "masters/MasterWrite.h"
 #include "platform/Database.h"
 
 #include <QSqlError>
-#include <QSqlRecord>
 
 namespace {
 
@@ -16,6 +16,8 @@ const QStringList kFields{QStringLiteral("品名"), QStringLiteral("商品区分
                           QStringLiteral("単位"), QStringLiteral("単価"), QStringLiteral("非課税"),
                           QStringLiteral("ふりがな")};
 const QString kFieldList = kFields.join(QStringLiteral(", "));
+const QString kProducts = QStringLiteral("商品マスタ");
+const QString kList = QStringLiteral("w商品マスタ");
 
 }  // namespace
 
@@ -29,7 +31,7 @@ bool FillProductList(Database& data, Database& work, const ProductFilter& filter
         conditions << QStringLiteral("商品区分 = ?");
         binds << filter.商品区分;
     }
-    QString sql = QStringLiteral("select ") + kFieldList + QStringLiteral(" from 商品マスタ");
+    QString sql = QStringLiteral("select rowid, ") + kFieldList + QStringLiteral(" from 商品マスタ");
     if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     sql += ProductListOrderBy(order);
 
@@ -40,17 +42,19 @@ bool FillProductList(Database& data, Database& work, const ProductFilter& filter
         return false;
     }
     QList<QVariantList> rows;
+    QList<std::optional<qint64>> stored;
     while (products->next()) {
         QVariantList row;
         row.reserve(7);
-        for (int c = 0; c < 7; ++c) row.append(products->value(c));
+        for (int c = 1; c <= 7; ++c) row.append(products->value(c));
         rows.append(std::move(row));
+        stored.append(products->value(0).toLongLong());
     }
     if (products->lastError().isValid()) {
         if (error) *error = SqlFailure(products->lastError());
         return false;
     }
-    return ReplaceWorkRows(work, QStringLiteral("w商品マスタ"), kFields, rows, error);
+    return ReplaceListedRows(work, kList, kFields, rows, stored, error);
 }
 
 std::optional<ProductName> ProductNameToWrite(Database& data, const QString& text, Failure* error)
@@ -68,27 +72,25 @@ std::optional<ProductName> ProductNameToWrite(Database& data, const QString& tex
 
 bool SaveProductList(Database& data, Database& work, Failure* error)
 {
-    bool ok = false;
-    const QList<QSqlRecord> rows =
-        work.rows(QStringLiteral("select ") + kFieldList + QStringLiteral(" from w商品マスタ order by rowid"), {}, &ok);
-    if (!ok) {
-        if (error) *error = work.lastError();
-        return false;
-    }
+    const std::optional<QList<ListedRow>> rows = ReadListedRows(work, kList, kFields, ListedTicks::All, error);
+    if (!rows) return false;
     Failure writeError;
     const bool done = WriteAllOrNothing(data, [&] {
-        MasterRowWriter writer(data, QStringLiteral("商品マスタ"), kFields.first(), kFields.mid(1));
-        for (const QSqlRecord& r : rows) {
-            const QString listed = dbv::text(r.value(0));
+        MasterRowWriter writer(data, kProducts, kFields.first(), kFields.mid(1));
+        for (const ListedRow& r : *rows) {
+            const QString listed = dbv::text(r.values.first());
             const QString typed = ProductMasterName(listed);
             if (typed.isEmpty()) continue;
+            const QVariantList values = r.values.mid(1);
+            // Back to the product the row was read from, while it has the listed name.
+            const MasterRowWriter::At at =
+                r.stored ? writer.writeAt(*r.stored, listed, values) : MasterRowWriter::At::NotThere;
+            if (at == MasterRowWriter::At::Written) continue;
             // A name without blanks at its ends is written as it stands.
             std::optional<ProductName> name{ProductName{listed}};
-            if (typed != listed) name = ProductNameToWrite(data, listed);
+            if (at == MasterRowWriter::At::NotThere && typed != listed) name = ProductNameToWrite(data, listed);
             if (!name) return false;
-            QVariantList values;
-            for (int c = 1; c < r.count(); ++c) values.append(r.value(c));
-            if (!writer.write(name->name, values)) {
+            if (at == MasterRowWriter::At::Failed || !writer.write(name->name, values)) {
                 writeError = writer.error();
                 return false;
             }
@@ -101,14 +103,14 @@ bool SaveProductList(Database& data, Database& work, Failure* error)
 
 bool DeleteTickedProducts(Database& data, Database& work, Failure* error)
 {
-    bool ok = false;
-    const QList<QSqlRecord> ticked =
-        work.rows(QStringLiteral("select 品名 from w商品マスタ where チェック <> 0"), {}, &ok);
-    if (!ok) {
-        if (error) *error = work.lastError();
-        return false;
-    }
-    if (ticked.isEmpty()) return true;
+    const std::optional<QList<ListedRow>> ticked = ReadListedRows(work, kList, {kFields.first()}, ListedTicks::Ticked, error);
+    if (!ticked) return false;
+    if (ticked->isEmpty()) return true;
+    const std::optional<QSet<qint64>> kept = KeptStoredRows(work, kList, error);
+    if (!kept) return false;
+    QStringList names;
+    for (const ListedRow& r : *ticked)
+        if (!dbv::isNull(r.values.first())) names << r.values.first().toString();  // a row without a name names no product
     // The list's rows go in a transaction of the work file that is committed
     // before the products' deletion: a list that cannot lose them leaves the
     // products stored (a later 登録 must not write deleted products back),
@@ -120,13 +122,7 @@ bool DeleteTickedProducts(Database& data, Database& work, Failure* error)
     bool listDone = false;
     const bool done = WriteAllOrNothing(data, [&] {
         return listDone = WriteAllOrNothing(work, [&] {
-            for (const QSqlRecord& r : ticked) {
-                if (dbv::isNull(r.value(0))) continue;  // a row without a name names no product
-                if (!data.exec(QStringLiteral("delete from 商品マスタ where 品名 = ?"), {r.value(0).toString()})) {
-                    statementError = data.lastError();
-                    return false;
-                }
-            }
+            if (!DeleteMasterRows(data, kProducts, kFields.first(), names, *kept, statementError)) return false;
             if (work.exec(QStringLiteral("delete from w商品マスタ where チェック <> 0"))) return true;
             statementError = work.lastError();
             return false;

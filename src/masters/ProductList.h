@@ -35,8 +35,10 @@ struct ProductFilter {
 
 // Replaces the list by the products of 商品マスタ that pass the filter,
 // unticked, ordered by 品名 then ふりがな when order (the 商品表示順 setting)
-// is "品名順", otherwise by ふりがな then 品名 (Null first; Japanese order). False, with the
-// database's words in error and the list as it was, when it failed.
+// is "品名順", otherwise by ふりがな then 品名 (Null first; Japanese order).
+// Each row is linked to the product it was read from (masters/ListedRows.h),
+// which SaveProductList and DeleteTickedProducts write and delete. False,
+// with the database's words in error and the list as it was, when it failed.
 bool FillProductList(Database& data, Database& work, const ProductFilter& filter, const QString& order,
                      Failure* error = nullptr);
 
@@ -52,19 +54,25 @@ struct ProductName {
 };
 std::optional<ProductName> ProductNameToWrite(Database& data, const QString& text, Failure* error = nullptr);
 
-// Writes every listed product into 商品マスタ under its name
-// (ProductNameToWrite), all seven fields, by MasterRowWriter: a product that
-// holds the row's values already is left as it is, so a list saved without
-// an edit changes nothing, and two names that differ only by blanks are never
-// merged; otherwise the first row of that name is edited or one is added. A
-// name listed twice ends with the later row's values. Rows without a name
-// (empty or only blanks) are passed over; products not in the list stay as
-// they are. One transaction: false, with the database's words in error and
-// 商品マスタ as it was, when any write failed.
+// Writes every listed product into 商品マスタ, all seven fields, by
+// MasterRowWriter: a row read from a product is written back to that very
+// product while the product still has the listed name (a name stored twice
+// keeps both products apart); any other row (imported, or renamed in the
+// list) is written under its name
+// (ProductNameToWrite), the first product of that name edited or one added,
+// so that a name listed twice that way ends with the later row's values. A
+// product that holds the row's values already is left as it is: a list saved
+// without an edit changes nothing, and two names that differ only by blanks
+// are never merged. Rows without a name (empty or only blanks) are passed
+// over; products not in the list stay as they are. One transaction: false,
+// with the database's words in error and 商品マスタ as it was, when any write
+// failed.
 bool SaveProductList(Database& data, Database& work, Failure* error = nullptr);
 
 // Deletes the ticked products from 商品マスタ by 品名 and their rows from the
-// list, each in one transaction; the list's is committed first. Nothing
+// list, each in one transaction; the list's is committed first. A product
+// an unticked row of the list was read from stays (DeleteMasterRows): of a
+// name stored twice and listed twice, the row ticked goes alone. Nothing
 // ticked: nothing happens. False, with the database's words in error, when
 // either failed: then no product was deleted (and the list, unless only the
 // products' commit failed, keeps its rows and ticks), so a list save can
