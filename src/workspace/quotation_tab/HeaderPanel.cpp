@@ -11,6 +11,7 @@
 #include "app/Session.h"
 #include "app/UiBuild.h"
 #include "platform/Fonts.h"
+#include "platform/NumberFormat.h"
 #include "platform/Twips.h"
 
 #include <QDate>
@@ -109,11 +110,16 @@ void HeaderPanel::build(Session& session)
         f.setBold(true);
         num見積金額->setFont(f);
     }
-    for (NumberBox* b : {num税抜計, num消費税, num合計, num見積金額}) b->setDisplayFormat(QStringLiteral("#,###"));
-    // The amounts are whole yen: a typed fraction is refused and said, never
-    // rounded. A quotation amount or a date the box refuses stays to be
+    // The amounts are typed in whole yen: a typed fraction is refused and
+    // said, never rounded. An amount that holds decimals (stored by converted
+    // data, or a sum of such lines) shows every one, so that the figures add
+    // up as shown. A quotation amount or a date the box refuses stays to be
     // corrected; a refused total shows its figure again (the next calculation
     // sets the totals anyway).
+    for (NumberBox* b : {num税抜計, num消費税, num合計, num見積金額}) {
+        b->setDisplayFormat(NumberFormat::everyDecimal(QStringLiteral("#,###")));
+        b->setPlaces(0);
+    }
     num見積金額->setKeepRefusedText(true);
     ReportRefusedNumbers(num見積金額, QStringLiteral("見積金額"), session.messages());
     ReportRefusedNumbers(num税抜計, QStringLiteral("税抜計"), session.messages());
