@@ -85,9 +85,11 @@ using ::ShiftJisLength;
 using ::TrimBlanks;
 
 // Looks the product record.品名 up in 商品マスタ by exact name and fills the
-// other members; true when the product was found. A name that is not there
-// (or a failed read) gives "", 0, false and null, and false.
-bool LookupProduct(Database& data, ProductLookup& record);
+// other members. A name that is not there gives "", 0, false and null; so
+// does a read that failed, which is no answer whether the product is there
+// (error, when given, says why).
+enum class Lookup { Found, NotFound, Failed };
+Lookup LookupProduct(Database& data, ProductLookup& record, Failure* error = nullptr);
 
 // The refusal of a subtotal insertion at line n as the message text, or
 // nothing when it may be inserted. prev / next: the lines before and after

@@ -133,8 +133,19 @@ void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
         // A name the master does not hold (a free text such as 工事費, a
         // corrected typo) keeps the line's unit, price, amount and tax
         // flag: only the reading, which is the master's, goes. A found
-        // product sets them and the line is counted again.
-        const bool found = Seek商品();
+        // product sets them and the line is counted again. A master that
+        // cannot be read tells nothing of the name: the line keeps all it
+        // holds but the typed name, and the user is told why.
+        Failure error;
+        const Lookup lookup = Seek商品(&error);
+        if (lookup == Lookup::Failed) {
+            if (!wkDat->setValues(row, {{品名, name}})) reportLineWriteFailure();
+            messages().ShowFailure(
+                QStringLiteral("商品マスタから「%1」を読み込めませんでした。明細行の単位・単価・金額は変更していません。").arg(name),
+                error);
+            break;
+        }
+        const bool found = lookup == Lookup::Found;
         const bool written =
             found ? wkDat->setValues(row, {{品名, name},
                                            {単位, r.単位},
@@ -240,7 +251,7 @@ void DetailGrid::Grid明細_RowColChange(int, int col)
     SetImeOpen(Grid明細, col == 品名 || col == 単位);
 }
 
-bool DetailGrid::Seek商品()
+Lookup DetailGrid::Seek商品(Failure* error)
 {
-    return LookupProduct(session_.DataDb(), ProductLookupRecord);
+    return LookupProduct(session_.DataDb(), ProductLookupRecord, error);
 }
