@@ -167,9 +167,9 @@ void HeaderPanel::connectKeys()
         if (key != VKey::Enter) return;
         if (txtNo->isModified()) {
             txtNo->setModified(false);
-            txtNo_Commit();
-            // After the digits-only warning the box is empty and keeps the focus.
-            if (txtNo->text().isEmpty()) {
+            // Stopped by a refused value, the focus stays on it; after the
+            // digits-only warning the box is empty and keeps the focus.
+            if (!commitNumber(false) || txtNo->text().isEmpty()) {
                 key = 0;
                 return;
             }
@@ -444,29 +444,40 @@ void HeaderPanel::txtNo_Commit()
 
 bool HeaderPanel::openNumber(const QString& number)
 {
-    if (!mayReplace()) return false;
+    // Kept or stopped, the box stays as it was: the number was never put there.
+    if (replaceCheck() != Replace::Yes) return false;
     txtNo->setText(number);
     commitNumber(true);
     return true;
 }
 
-void HeaderPanel::commitNumber(bool asked)
+bool HeaderPanel::commitNumber(bool asked)
 {
-    if (txtNo->text().isEmpty()) return;
+    if (txtNo->text().isEmpty()) return true;
     if (!ParseNumericText(txtNo->text())) {
         // Nothing is loaded: the lines on screen stay.
         messages_.ShowMessage(QStringLiteral("入力"), QStringLiteral("数字のみ"), QStringLiteral("伝票番号"));
         txtNo->setText(QString());
         txtNo->setFocus();
-        return;
+        return true;
     }
-    if (!asked && !mayReplace()) {
-        // The quotation on screen stays, and so does its number.
-        txtNo->setText(screenNumber_);
-        return;
+    if (!asked) {
+        switch (replaceCheck()) {
+        case Replace::Yes: break;
+        case Replace::Kept:
+            // The user chose the quotation on screen: its number comes back.
+            txtNo->setText(screenNumber_);
+            return true;
+        case Replace::Stopped:
+            // Nothing was asked: the typed number stays, to be committed
+            // once the refused value is corrected.
+            txtNo->setModified(true);
+            return false;
+        }
     }
     screenNumber_ = txtNo->text();
     emit numberCommitted();
+    return true;
 }
 
 void HeaderPanel::stepNumber(double step)
@@ -474,7 +485,16 @@ void HeaderPanel::stepNumber(double step)
     const QString text = txtNo->text();
     if (text.isEmpty()) return;
     const auto value = ParseNumericText(text);
-    if (!value || !mayReplace()) return;
+    if (!value) return;
+    switch (replaceCheck()) {
+    case Replace::Yes: break;
+    case Replace::Kept:
+        // As after Enter: the number the step started from, typed or not,
+        // gives way to the number of the quotation on screen.
+        txtNo->setText(screenNumber_);
+        return;
+    case Replace::Stopped: return;  // nothing asked: a typed number stays as typed
+    }
     double v = *value + step;
     if (step < 0 && v < 1) v = 1;  // stepping back stops at 1
     txtNo->setText(steppedNumberText(v));
