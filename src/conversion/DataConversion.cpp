@@ -218,8 +218,14 @@ TableOutcome DataConversion::CnvCode()
                 error = data_.lastError();
                 return Verdict::Fail;
             }
-            kinds.emplace();
-            while (q->next()) kinds->insert(q->value(0).toString().toCaseFolded());
+            QSet<QString> held;
+            while (q->next()) held.insert(q->value(0).toString().toCaseFolded());
+            // Kinds cut short by a damaged page would give a held kind 99 more slots.
+            if (q->lastError().isValid()) {
+                error = SqlFailure(q->lastError(), data_.connection());
+                return Verdict::Fail;
+            }
+            kinds = std::move(held);
         }
         const QString kcode = values[0].toString();
         if (kinds->contains(kcode.toCaseFolded())) return Verdict::Copy;

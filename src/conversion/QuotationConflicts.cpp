@@ -118,6 +118,11 @@ bool HeldQuotations::load(Database& data, Failure& error)
         h.headerRowid = headers->value(0).toLongLong();
         h.header = who(headers->value(2), headers->value(3), true);
     }
+    // A damaged page ends the walk part-way: the numbers held are then not known.
+    if (headers->lastError().isValid()) {
+        error = SqlFailure(headers->lastError(), data.connection());
+        return false;
+    }
     auto lines = data.query(QStringLiteral("select distinct 伝票番号, 顧客名, substr(日付, 1, 10) from 見積書 "
                                            "where 伝票番号 is not null"));
     if (!lines) {
@@ -125,6 +130,10 @@ bool HeldQuotations::load(Database& data, Failure& error)
         return false;
     }
     while (lines->next()) currentLine(held_[lines->value(0).toLongLong()], who(lines->value(1), lines->value(2), true));
+    if (lines->lastError().isValid()) {
+        error = SqlFailure(lines->lastError(), data.connection());
+        return false;
+    }
     return true;
 }
 

@@ -171,6 +171,11 @@ bool HeldKeys::load(Database& data, const CopyRule& rule, Failure& error)
         // A Null key is never found: a source row with one is skipped.
         if (!null) hold(foldedKey(texts), q->value(0).toLongLong());
     }
+    // A damaged page ends the walk part-way: the rows held are then not known.
+    if (q->lastError().isValid()) {
+        error = SqlFailure(q->lastError(), data.connection());
+        return false;
+    }
     return true;
 }
 

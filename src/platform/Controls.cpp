@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include "platform/EraDate.h"
+#include "platform/FitText.h"
 #include "platform/NumberFormat.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -157,6 +161,40 @@ void NumberBox::focusOutEvent(QFocusEvent* e)
     editing_ = false;
     showValue();
     QLineEdit::focusOutEvent(e);
+}
+
+QRect NumberBox::textArea() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    // The line edit's own margins around its text: two pixels across, one down.
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins())
+        .adjusted(2, 1, -2, -1);
+}
+
+QFont NumberBox::shownFont() const
+{
+    if (editing_) return font();
+    return FittedFont(font(), text(), textArea().width());
+}
+
+void NumberBox::paintEvent(QPaintEvent* e)
+{
+    const QFont shown = shownFont();
+    if (shown == font()) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    // Not being edited, and wider than the box: the frame as the line edit
+    // draws it, and the whole text condensed into it.
+    QPainter p(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+    p.setFont(shown);
+    p.setPen(palette().text().color());
+    p.drawText(textArea(), int(QStyle::visualAlignment(layoutDirection(), alignment())), text());
 }
 
 // ---------------------------------------------------------------- DateBox

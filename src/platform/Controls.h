@@ -72,6 +72,12 @@ public:
     // The values the box takes: its range, within what a Currency holds.
     Currency minimum() const;
     Currency maximum() const;
+    // The font the box shows its text in: its own while it is being edited
+    // or while the text fits; otherwise condensed so that every digit shows
+    // (the text is never scrolled or cut while the box is not being edited).
+    QFont shownFont() const;
+    // Where the text stands within the box.
+    QRect textArea() const;
 
 signals:
     void valueChanged();
@@ -83,6 +89,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     bool commitEdit();

@@ -1,6 +1,7 @@
 #include "platform/GridView.h"
 
 #include "platform/Controls.h"
+#include "platform/FitText.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <utility>
 
@@ -72,13 +74,38 @@ QString editorText(QWidget* editor)
     return {};
 }
 
+// The cells of number columns (money, whole numbers) show every digit: a
+// number wider than its column is condensed to fit rather than cut short.
+class NumberFitting : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* model = qobject_cast<const WorkTableModel*>(index.model());
+        if (!model || option->text.isEmpty()) return;
+        const WorkTableModel::Kind kind = model->column(index.column()).kind;
+        if (kind != WorkTableModel::Kind::Money && kind != WorkTableModel::Kind::Integer) return;
+        option->textElideMode = Qt::ElideNone;
+        const QWidget* widget = option->widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        // The room the style leaves the text: its rectangle less a margin on either side.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const int room = style->subElementRect(QStyle::SE_ItemViewItemText, option, widget).width() - 2 * margin;
+        option->font = FittedFont(option->font, option->text, room);
+        option->fontMetrics = QFontMetrics(option->font);
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- delegate
 
-class GridDelegate : public QStyledItemDelegate {
+class GridDelegate : public NumberFitting {
 public:
-    explicit GridDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+    explicit GridDelegate(GridView* view) : NumberFitting(view), view_(view) {}
 
     // Whether the model took the value at the last commit.
     mutable bool lastCommitOk = true;
@@ -176,6 +203,7 @@ private:
         list->setWordWrap(false);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         combo->setView(list);
+        list->setItemDelegate(new NumberFitting(list));
         // Others rebuild reference tables (the code lists): read it as it stands now.
         source->refresh();
         combo->setModel(source);

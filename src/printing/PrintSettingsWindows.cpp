@@ -341,7 +341,15 @@ void SetPrnWindow::Read印刷設定()
     bool ok = false;
     const auto row = session_.DataDb().firstRow(QStringLiteral("SELECT * FROM 印刷情報 WHERE 型番 = ? ORDER BY rowid LIMIT 1"),
                                               {layoutCode_}, &ok);
-    if (!ok) qCWarning(lcSetPrn) << "print settings of" << layoutCode_ << "not read:" << session_.DataDb().lastError();
+    rowRead_ = ok;
+    cmd登録->setEnabled(ok);
+    if (!ok) {
+        qCWarning(lcSetPrn) << "print settings of" << layoutCode_ << "not read:" << session_.DataDb().lastError();
+        session_.messages().ShowFailure(messageSubject() + QStringLiteral(" を読み込めませんでした。登録されている設定は変更していません。"
+                                                                           "読込で読み込めるまで登録はできません。"),
+                                        session_.DataDb().lastError());
+        return;
+    }
     if (!row) return;  // no row: every control keeps what it shows
 
     // Each column's rule for a stored Null and for a stored value.
@@ -417,6 +425,7 @@ void SetPrnWindow::Read印刷設定()
 
 bool SetPrnWindow::Entry印刷設定()
 {
+    if (!rowRead_) return false;
     MessageCatalog& messages = session_.messages();
     const QString subject = messageSubject();
     if (!messages.ShowMessage(QStringLiteral("登録"), QStringLiteral("確認"), subject)) return false;

@@ -42,10 +42,14 @@ public:
 
     // Factory values and the eight lists (changes nothing stored).
     void Clear印刷設定();
-    // Shows the stored row over the current values; without a row nothing changes.
+    // Shows the stored row over the current values; without a row nothing
+    // changes. A row that cannot be read is told, and 登録 stays disabled
+    // until a read succeeds: what the window shows then was never read from
+    // the row and must not be written over it.
     void Read印刷設定();
     // Asks, then writes the 17 columns into the first row of the layout
-    // (adding it when there is none), all or nothing. True when written.
+    // (adding it when there is none), all or nothing. True when written;
+    // false, without asking, while the row has not been read.
     bool Entry印刷設定();
 
     void cmdクリア_Click();
@@ -76,6 +80,7 @@ private:
 
     Session& session_;
     QString layoutCode_;
+    bool rowRead_ = false;  // the last read of the row succeeded (a missing row counts)
 
     // ---- Controls (objectName = the name) -----------------------------------------
     QFrame* imContainer3D1 = nullptr;

@@ -24,11 +24,16 @@ DetailFormats FormatsFor(const QString& 小数)
     return {two, two};
 }
 
+QString AmountFormat(const QString& designed)
+{
+    return NumberFormat::everyDecimal(designed);
+}
+
 std::optional<QString> TotalText(const std::optional<Currency>& amount, bool firstPage)
 {
     if (!amount) return std::nullopt;
     // U+00A5: the yen sign itself; a backslash prints as a backslash here.
-    if (firstPage) return QStringLiteral("\u00A5") + ReportFormat::number(*amount, QStringLiteral("#,###"));
+    if (firstPage) return QStringLiteral("\u00A5") + ReportFormat::number(*amount, AmountFormat(QStringLiteral("#,###")));
     return QStringLiteral("***********");
 }
 

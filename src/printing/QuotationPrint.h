@@ -23,9 +23,15 @@ struct DetailFormats {
 };
 DetailFormats FormatsFor(const QString& 小数);
 
-// The total of the header: "¥" and the amount ("#,###") on the first page,
-// eleven asterisks on the later pages, so the total prints once; nothing when
-// the quotation has no amount.
+// An amount's designed format ("#,##0", "#,###") with room for every decimal
+// the amount holds: whole amounts print as designed, an amount with decimals
+// (converted data) prints them all, so that a printed line multiplies out
+// and the amounts add up as printed.
+QString AmountFormat(const QString& designed);
+
+// The total of the header: "¥" and the amount ("#,###", and its decimals) on
+// the first page, eleven asterisks on the later pages, so the total prints
+// once; nothing when the quotation has no amount.
 std::optional<QString> TotalText(const std::optional<Currency>& amount, bool firstPage);
 
 }  // namespace QuotationPrint

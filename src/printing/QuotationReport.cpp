@@ -93,8 +93,9 @@ void QuotationReport::arrangeTaxBlock(const TaxBlock& places)
     taxLabel.rect.moveTop(places.with.taxLabelTop);
     netLabel.rect.moveTop(places.with.netLabelTop);
     totalRule.line = places.with.totalRule;
-    if (data_.税抜計) net.text = ReportFormat::number(*data_.税抜計, u"#,###"_qs);
-    if (data_.消費税) tax.text = ReportFormat::number(*data_.消費税, u"#,###"_qs);
+    const QString amount = QuotationPrint::AmountFormat(u"#,###"_qs);
+    if (data_.税抜計) net.text = ReportFormat::number(*data_.税抜計, amount);
+    if (data_.消費税) tax.text = ReportFormat::number(*data_.消費税, amount);
 }
 
 void QuotationReport::colourRules(const QStringList& names)
@@ -112,7 +113,8 @@ void QuotationReport::endPageHeader()
 void QuotationReport::formatDetailNumbers()
 {
     const QuotationPrint::DetailFormats formats = QuotationPrint::FormatsFor(settings_.小数);
-    for (const auto& [name, format] : {std::pair{u"txt数量"_qs, formats.数量}, std::pair{u"txt単価"_qs, formats.単価}}) {
+    for (const auto& [name, format] : {std::pair{u"txt数量"_qs, formats.数量}, std::pair{u"txt単価"_qs, formats.単価},
+                                       std::pair{u"txt金額"_qs, QuotationPrint::AmountFormat(QuotationDesign::kWhole)}}) {
         ReportControl& c = control(name);
         c.format = format;
         c.text = ReportFormat::apply(c.dataValue, format);
@@ -160,7 +162,7 @@ void QuotationReport::finishRow(bool keepPackOnSubtotal)
 void QuotationReport::fillFooter(const QString& subtotalFormat)
 {
     control(u"txtメモ"_qs).text = data_.メモ;
-    control(u"txt小計"_qs).text = ReportFormat::number(pageSubtotal_, subtotalFormat);
+    control(u"txt小計"_qs).text = ReportFormat::number(pageSubtotal_, QuotationPrint::AmountFormat(subtotalFormat));
     control(u"tcp"_qs).text = QString::number(totalPages());
 }
 

@@ -79,7 +79,7 @@ protected:
     void endPageHeader();
 
     // ---- detail format
-    // 数量 and 単価 in the formats of the 小数 setting.
+    // 数量 and 単価 in the formats of the 小数 setting, 金額 with every decimal it holds.
     void formatDetailNumbers();
     // The paging rule: a full page makes this row open the next page, or,
     // after the quotation's last page, ends the run. False when it ended.

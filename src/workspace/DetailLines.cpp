@@ -102,7 +102,7 @@ QString LineAmountBeyondLimit()
                           "数量と単価を確認してください");
 }
 
-bool LookupProduct(Database& data, ProductLookup& record)
+Lookup LookupProduct(Database& data, ProductLookup& record, Failure* error)
 {
     record.単位 = QVariant();
     record.単価.reset();
@@ -112,13 +112,17 @@ bool LookupProduct(Database& data, ProductLookup& record)
     const auto row = data.firstRow(
         QStringLiteral("select 単位, 単価, 非課税, ふりがな from 商品マスタ where 品名 = ? order by rowid"),
         {dbv::text(record.品名)}, &ok);
-    if (!ok) qCWarning(lcDetail) << "product look-up failed:" << data.lastError();
-    if (!row) return false;
+    if (!ok) {
+        qCWarning(lcDetail) << "product look-up failed:" << data.lastError();
+        if (error) *error = data.lastError();
+        return Lookup::Failed;
+    }
+    if (!row) return Lookup::NotFound;
     record.単位 = dbv::textOrNull(dbv::text(row->value(0)));
     record.単価 = Currency::fromDb(row->value(1));
     if (!dbv::isNull(row->value(2))) record.非課税 = dbv::toBool(row->value(2));
     record.ふりがな = dbv::textOrNull(dbv::text(row->value(3)));
-    return true;
+    return Lookup::Found;
 }
 
 std::optional<StoredProductName> FindStoredProduct(Database& data, const QString& name, Failure* error)

@@ -87,9 +87,11 @@ using ::ShiftJisLength;
 using ::TrimBlanks;
 
 // Looks the product record.品名 up in 商品マスタ by exact name and fills the
-// other members; true when the product was found. A name that is not there
-// (or a failed read) leaves every output empty, and gives false.
-bool LookupProduct(Database& data, ProductLookup& record);
+// other members. A name that is not there (NotFound), or a read that failed
+// (Failed: no answer whether the product is there; error, when given, says
+// why), leaves every output empty.
+enum class Lookup { Found, NotFound, Failed };
+Lookup LookupProduct(Database& data, ProductLookup& record, Failure* error = nullptr);
 
 // The 商品マスタ row a line's product name stands for. Older data keeps names
 // with blanks at their ends as products of their own (「小ねじ　」 beside

@@ -5,6 +5,9 @@
 // whole, and the older rows read in order the same as read whole.
 
 #include "ConversionFolder.h"
+#include "conversion/QuotationConflicts.h"
+#include "conversion/TableCopy.h"
+#include "support/DamagedPages.h"
 
 class TestTableCopies : public QObject {
     Q_OBJECT
@@ -24,6 +27,8 @@ private slots:
     void refusedValueLeavesOnlyItsFieldUnwritten();
     void tableLeftAsItWasWhenItCannotBeCopied_data();
     void tableLeftAsItWasWhenItCannotBeCopied();
+    void currentTableReadPartWayIsNotCopiedInto_data();
+    void currentTableReadPartWayIsNotCopiedInto();
     void missingTablesAndColumns();
     void orderedReadGivesWhatTheWholeReadGives_data();
     void orderedReadGivesWhatTheWholeReadGives();
@@ -410,6 +415,92 @@ void TestTableCopies::tableLeftAsItWasWhenItCannotBeCopied()
     for (int i = 0; i < out.size(); ++i)
         if (i != step && !withIt.contains(i)) QVERIFY2(out[i].failure.isEmpty(), qPrintable(out[i].summaryLine()));
     QVERIFY(f.data.exec(QStringLiteral("insert into KivHint (FormName) values ('x')")));
+}
+
+// What the current file holds decides what an older row becomes (an edit of
+// the row of its key, a new row, a quotation number held by another
+// quotation): a current table whose read meets a damaged page part-way is
+// not known, so nothing is copied into it, and its outcome says why.
+void TestTableCopies::currentTableReadPartWayIsNotCopiedInto_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("current");  // enough rows for several pages
+    QTest::addColumn<QStringList>("old");
+    QTest::addColumn<QStringList>("key");     // the current rows' key, as the copy reads it first
+    QTest::addColumn<QList<int>>("failed");  // steps of a run
+
+    const QString many = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) ");
+    QTest::newRow("顧客マスタ")
+        << "顧客マスタ"
+        << QStringList{many + QStringLiteral("insert into 顧客マスタ (顧客名, 顧客情報, ふりがな) "
+                                             "select '顧客' || i, printf('%.200c', 'x'), 'こきゃく' from n")}
+        << QStringList{QStringLiteral("insert into 顧客マスタ values ('顧客20', '旧の住所', 'こきゃく', NULL)")}
+        << QStringList{"顧客名"} << QList<int>{1};
+    QTest::newRow("コードマスタ")
+        << "コードマスタ" << QStringList{}
+        << QStringList{QStringLiteral("insert into コードマスタ values ('単位', '20', 'kg')")}
+        << QStringList{"kcode", "code"} << QList<int>{3};
+    QTest::newRow("見積書ヘッダ")
+        << "見積書ヘッダ"
+        << QStringList{many + QStringLiteral("insert into 見積書ヘッダ (伝票番号, 顧客名, 日付, メモ) "
+                                             "select i, '山田商店', '2005-04-03', printf('%.200c', 'x') from n"),
+                       many + QStringLiteral("insert into 見積書 (伝票番号, 伝票区分, 行番号, 顧客名, 日付, 品名) "
+                                             "select i, 1, 0, '山田商店', '2005-04-03', '山田の品' from n")}
+        << QStringList{QStringLiteral("insert into 見積書ヘッダ (伝票番号, 顧客名, 日付) values (20, '鈴木商店', '2004-03-09')"),
+                       QStringLiteral("insert into 見積書 (顧客名, 日付, 伝票番号, 伝票区分, 行番号, 品名) values "
+                                      "('鈴木商店', '2004-03-09', 20, 1, 0, '鈴木の品')")}
+        << QStringList{} << QList<int>{4, 5};
+}
+
+void TestTableCopies::currentTableReadPartWayIsNotCopiedInto()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, current);
+    QFETCH(QStringList, old);
+    QFETCH(QStringList, key);
+    QFETCH(QList<int>, failed);
+    Folder f(current);
+    QVERIFY(f.opened);
+    QVERIFY(f.makeOld(old));
+    f.data.close();
+    QVERIFY(DamageInnerTablePage(f.folder.dataDbPath(), table));
+    QVERIFY(f.data.open(f.folder.dataDbPath()));
+    // The table's first rows still read, and so does its end, where rows are added.
+    QVERIFY(f.data.firstRow(QStringLiteral("select * from %1 order by rowid").arg(table)));
+    bool ok = false;
+    const qint64 last = f.data.scalar(QStringLiteral("select max(rowid) from %1").arg(table), {}, &ok).toLongLong();
+    QVERIFY(ok && last > 0);
+
+    // What the copy reads first, the current rows' keys (the quotations'
+    // numbers, customers and days), fails for itself.
+    Failure error;
+    bool loaded = true;
+    if (key.isEmpty()) {
+        tablecopy::HeldQuotations held;
+        loaded = held.load(f.data, error);
+    } else {
+        tablecopy::CopyRule rule{table, {}, {}, key};
+        QList<qsizetype> keys;
+        for (const QString& column : key) {
+            keys << rule.fields.size();
+            rule.fields << tablecopy::field(column);
+        }
+        loaded = tablecopy::HeldKeys(keys).load(f.data, rule, error);
+    }
+    QVERIFY(!loaded);
+    QVERIFY2(error.said.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(error.logText()));
+
+    const QList<TableOutcome> out = f.runAll();
+
+    QCOMPARE(out.size(), 6);
+    for (int i : failed) {
+        QCOMPARE(out[i].copied, 0);
+        QVERIFY(out[i].summaryLine().contains(QStringLiteral("このテーブルは変更していません")));
+    }
+    const TableOutcome& unread = out[failed.first()];
+    QVERIFY2(unread.failure.said.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(unread.failure.logText()));
+    QCOMPARE(f.data.scalar(QStringLiteral("select count(*) from %1 where rowid > ?").arg(table), {last}, &ok).toInt(), 0);
+    QVERIFY(ok);
 }
 
 void TestTableCopies::missingTablesAndColumns()

@@ -65,6 +65,8 @@ private slots:
     void eachWindowKeepsToItsOwnRow();
     void refusedSaveKeepsTheRow_data();
     void refusedSaveKeepsTheRow();
+    void unreadRowIsNeverWrittenOver_data();
+    void unreadRowIsNeverWrittenOver();
     void savedA4FontsRestyleTheOwnCompanyLabels();
     void fontListsLeaveOutDerivedFaces();
     void closeDropsUnsavedEdits();
@@ -423,6 +425,73 @@ void TestPrintSettingsWindow::refusedSaveKeepsTheRow()
     QCOMPARE(TableSnapshot(f.data(), {QStringLiteral("印刷情報")}), before);
     QVERIFY(!f.data().inTransaction());
     QCOMPARE(control<QLineEdit>(*w, "txtタイトル1")->text(), QStringLiteral("変更"));  // the edit is still there to retry
+}
+
+// A row that cannot be read is told, when the window opens or on 読込, and
+// 登録 stays disabled until a read succeeds: the values the window shows
+// then were never read from the row and are never written over it.
+void TestPrintSettingsWindow::unreadRowIsNeverWrittenOver_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("onOpening");
+    QTest::newRow("A4, when the window opens") << "MA4" << true;
+    QTest::newRow("B5, on 読込") << "MB5" << false;
+}
+
+void TestPrintSettingsWindow::unreadRowIsNeverWrittenOver()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, onOpening);
+    const Layout l = layoutOf(code);
+    SessionFixture f;
+    f.folder.prepare({QStringLiteral("UPDATE 印刷情報 SET タイトル1 = '御見積書', LM = 120 WHERE 型番 = '%1'").arg(code)});
+    QVERIFY(f.open());
+    const auto before = storedRows(f.data(), code);
+    // The table out of reach for a while, as when another program holds it.
+    const auto hide = [&] { QVERIFY(f.data().exec(QStringLiteral("ALTER TABLE 印刷情報 RENAME TO 印刷情報退避"))); };
+    const auto restore = [&] { QVERIFY(f.data().exec(QStringLiteral("ALTER TABLE 印刷情報退避 RENAME TO 印刷情報"))); };
+    SetPrnWindow* w = nullptr;
+    if (onOpening) {
+        hide();
+        w = openWindow(f, code);
+    } else {
+        w = openWindow(f, code);
+        QVERIFY(w);
+        QCOMPARE(control<QLineEdit>(*w, "txtタイトル1")->text(), QStringLiteral("御見積書"));
+        control<QLineEdit>(*w, "txtタイトル1")->setText(QStringLiteral("編集中"));
+        hide();
+        f.messages.clear();
+        control<QPushButton>(*w, "cmd読込")->click();
+    }
+    QVERIFY(w);
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().title, QStringLiteral("エラー"));
+    QVERIFY2(f.messages.texts().first().startsWith(
+                 l.subject + " を読み込めませんでした。登録されている設定は変更していません。読込で読み込めるまで登録はできません。"),
+             qPrintable(f.messages.texts().first()));
+    QVERIFY2(f.messages.shown().first().detail.contains(QStringLiteral("印刷情報")), qPrintable(f.messages.shown().first().detail));
+    QCOMPARE(control<QLineEdit>(*w, "txtタイトル1")->text(), onOpening ? QStringLiteral("見積書") : QStringLiteral("編集中"));
+
+    // Back within reach: 登録 still cannot write what was never read.
+    restore();
+    QPushButton* save = control<QPushButton>(*w, "cmd登録");
+    QVERIFY(!save->isEnabled());
+    f.messages.clear();
+    QVERIFY(!w->Entry印刷設定());
+    QVERIFY(f.messages.shown().isEmpty());
+    QCOMPARE(storedRows(f.data(), code), before);
+
+    // Read again, the row shows and 登録 writes it as edited.
+    control<QPushButton>(*w, "cmd読込")->click();
+    QVERIFY(f.messages.shown().isEmpty());
+    QVERIFY(save->isEnabled());
+    QCOMPARE(control<QLineEdit>(*w, "txtタイトル1")->text(), QStringLiteral("御見積書"));
+    QCOMPARE(control<NumberBox>(*w, "numLM")->value(), Currency::fromWhole(120));
+    control<NumberBox>(*w, "numLM")->setValue(Currency::fromWhole(60));
+    save->click();
+    QCOMPARE(f.messages.texts().last(), l.subject + " を登録しました。");
+    QCOMPARE(storedRows(f.data(), code).value(0).value("LM"), QStringLiteral("60"));
+    QCOMPARE(storedRows(f.data(), code).value(0).value("タイトル1"), QStringLiteral("'御見積書'"));
 }
 
 void TestPrintSettingsWindow::savedA4FontsRestyleTheOwnCompanyLabels()

@@ -4,6 +4,7 @@
 
 #include "GridEditingSupport.h"
 #include "StoreSamples.h"
+#include "support/DamagedPages.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ private slots:
     void storingWritesOnlyWhatWasTypedIntoTheMaster();
     void nameWithEndBlanksIsAProductOfItsOwn_data();
     void nameWithEndBlanksIsAProductOfItsOwn();
+    void unreadMasterKeepsTheLine();
 };
 
 void TestGridProducts::productLookup_data()
@@ -602,6 +604,33 @@ void TestGridProducts::nameWithEndBlanksIsAProductOfItsOwn()
     QCOMPARE(f.data().scalar(QStringLiteral("select count(*) from 商品マスタ")).toInt(), 2);
     lines::reopen(q, number);
     QCOMPARE(shownLine(f, 0), QStringLiteral("10|16|160"));
+}
+
+// A product master that cannot be read says nothing of a typed name, so the
+// line is not taken for a product not in the master: it keeps its unit,
+// price, amount, tax flag and reading, and the user is told why.
+void TestGridProducts::unreadMasterKeepsTheLine()
+{
+    QuotationTabFixture f;
+    QVERIFY(load(f));
+    QVERIFY(f.data().exec(QStringLiteral(
+        "insert into 商品マスタ (品名, 単位, 単価, 非課税, ふりがな) values ('鉛筆', '本', 800000, 0, 'えんぴつ')")));
+    setLine(f, 3, QStringLiteral("品名=旧品;単位=箱;数量=3;単価=999;金額=2997;非課税=1;ふりがな=きゅうひん"));
+    f.data().close();
+    QVERIFY(DamageTablePages(f.folder.dataDbPath(), QStringLiteral("商品マスタ")));
+    QVERIFY(f.data().open(f.folder.dataDbPath()));
+
+    QVERIFY(control<WorkTableModel>(f.quotation(), "wkDat")->editCell(2, 品名, QStringLiteral(" 鉛筆")));
+
+    QStringList line;
+    for (int col : {品名, 数量, 単位, 単価, 金額, 非課税, ふりがな}) line << stored(f, 3, col);
+    QCOMPARE(line, (QStringList{"鉛筆", "3", "箱", "999", "2997", "1", "きゅうひん"}));
+    QCOMPARE(lines::shownTotals(f.quotation()), QStringLiteral("2997|0|2997|"));  // counted as it stands
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageBoxSpec& box = f.messages.shown().first();
+    QVERIFY2(box.text.startsWith(QStringLiteral("商品マスタから「鉛筆」を読み込めませんでした。明細行の単位・単価・金額は変更していません。\n\n")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(box.text));
 }
 
 QTEST_MAIN(TestGridProducts)

@@ -17,6 +17,8 @@ private slots:
     void typedNumberIsLoadedOnEnterOnly();
     void replacingAsksWhenTheScreenHoldsChanges_data();
     void replacingAsksWhenTheScreenHoldsChanges();
+    void typedNumberAfterAKeptScreen_data();
+    void typedNumberAfterAKeptScreen();
 };
 
 void TestLoadBrowse::previousNextAcrossGapsAndDelete()
@@ -342,6 +344,89 @@ void TestLoadBrowse::replacingAsksWhenTheScreenHoldsChanges()
     QTest::keyClick(number, Qt::Key_Return);
     QCOMPARE(customer(), QStringLiteral("顧客3"));
     QCOMPARE(shownWork(), expected);
+}
+
+// A number typed into txtNo and not yet committed, then 次, 前 or Enter
+// that does not replace the screen: answered いいえ, the user chose the
+// quotation on screen over the number, so its own number comes back (the
+// box never names another quotation than the one shown); stopped by a value
+// refused on screen, nothing was asked, so the typed number stays, still to
+// be committed, and the focus stays on the refused value.
+void TestLoadBrowse::typedNumberAfterAKeptScreen_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("refused");  // a refused 見積金額 pending instead of a line typed
+    QTest::addColumn<QString>("number");  // txtNo afterwards
+
+    QTest::newRow("次, answered No") << "次" << false << "3";
+    QTest::newRow("前, answered No") << "前" << false << "3";
+    QTest::newRow("Enter, answered No") << "Enter" << false << "3";
+    QTest::newRow("次, a refusal pending") << "次" << true << "4";
+    QTest::newRow("Enter, a refusal pending") << "Enter" << true << "4";
+}
+
+void TestLoadBrowse::typedNumberAfterAKeptScreen()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, refused);
+    QFETCH(QString, number);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    QuotationTab& q = f.quotation();
+    for (int n : {2, 3, 4, 5}) {
+        QuotationRecord stored{header(n, QStringLiteral("顧客%1").arg(n)), {product(QStringLiteral("品%1").arg(n), 1, 100)}};
+        QVERIFY(StoreQuotation(f.data(), stored, codesOf(f.data())).ok);
+    }
+    auto* box = control<QLineEdit>(q, "txtNo");
+    box->setText(QStringLiteral("3"));
+    control<HeaderPanel>(q, "Header")->txtNo_Commit();
+    auto* amount = control<NumberBox>(q, "num見積金額");
+    if (refused) {
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("12a"));
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    } else {
+        QVERIFY(control<WorkTableModel>(q, "wkDat")->editCell(0, DetailLine::金額, QStringLiteral("500")));
+    }
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("4"));
+    f.messages.clear();
+    f.messages.answerNext(MessageAnswer::No);
+
+    if (action == u"Enter") QTest::keyClick(box, Qt::Key_Return);
+    else QTest::mouseClick(control<QPushButton>(q, action == u"次" ? "cmd次伝票" : "cmd前伝票"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    // Asked only when nothing stopped it, else warned of the refused amount
+    // (as the focus left it, or by the attempt); the screen is quotation 3 still.
+    const QStringList shown = titles(f.messages);
+    if (refused) {
+        QVERIFY(!shown.isEmpty());
+        for (const QString& title : shown) QCOMPARE(title, QStringLiteral("入力注意"));
+    } else {
+        QCOMPARE(shown, QStringList{QStringLiteral("切替の確認")});
+    }
+    QCOMPARE(control<TextComboBox>(q, "cmb顧客名")->text(), QStringLiteral("顧客3"));
+    QCOMPARE(box->text(), number);
+    if (!refused) return;
+    QCOMPARE(amount->text(), QStringLiteral("12a"));
+    QCOMPARE(QApplication::focusWidget(), amount);
+
+    // Corrected, the number typed is still there to be committed: Enter
+    // (the question answered Yes) opens it.
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("120"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    f.messages.clear();
+    f.messages.answerNext(MessageAnswer::Yes);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(titles(f.messages), QStringList{QStringLiteral("切替の確認")});
+    QCOMPARE(control<TextComboBox>(q, "cmb顧客名")->text(), QStringLiteral("顧客4"));
 }
 
 QTEST_MAIN(TestLoadBrowse)

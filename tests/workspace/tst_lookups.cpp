@@ -6,6 +6,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/GridView.h"
 #include "app/PostalLookup.h"
+#include "support/DamagedPages.h"
 #include "support/FindControl.h"
 #include "support/TabFixtures.h"
 #include "workspace/quotation_tab/CustomerPanel.h"
@@ -52,6 +53,7 @@ class TestLookups : public QObject {
 private slots:
     void leavingTheNameLooksUpTheCustomer_data();
     void leavingTheNameLooksUpTheCustomer();
+    void unreadMasterKeepsTheHeader();
     void enterMovesThroughTheHeader_data();
     void enterMovesThroughTheHeader();
     void customerSearchComponent();
@@ -106,6 +108,34 @@ void TestLookups::leavingTheNameLooksUpTheCustomer()
     QVERIFY(f.messages.shown().isEmpty());
     if (!name.isEmpty() && block != QStringLiteral("手入力の住所"))
         QCOMPARE(control<CustomerPanel>(f.quotation(), "Customer")->lookupRecord().ふりがな.toString(), QStringLiteral("よみ"));
+}
+
+// A customer master that cannot be read says nothing of the customer: the
+// header keeps its block and honorific, and the user is told why.
+void TestLookups::unreadMasterKeepsTheHeader()
+{
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    QVERIFY(f.activate());
+    addCustomer(f, QStringLiteral("山田商店"), QStringLiteral("東京都千代田区"), QStringLiteral("御中"));
+    control<MultiLineEdit>(f.quotation(), "txt顧客情報")->setText(QStringLiteral("手入力の住所"));
+    control<TextComboBox>(f.quotation(), "cmb敬称")->setText(QStringLiteral("殿"));
+    f.data().close();
+    QVERIFY(DamageTablePages(f.folder.dataDbPath(), QStringLiteral("顧客マスタ")));
+    QVERIFY(f.data().open(f.folder.dataDbPath()));
+    f.messages.clear();
+
+    typeInto(control<TextComboBox>(f.quotation(), "cmb顧客名"), QStringLiteral("山田商店"));
+    control<QLineEdit>(f.quotation(), "txt件名")->setFocus();  // leave the name
+
+    QTRY_COMPARE(f.messages.shown().size(), 1);
+    const MessageBoxSpec& box = f.messages.shown().first();
+    QVERIFY2(box.text.startsWith(QStringLiteral("顧客マスタから「山田商店」を読み込めませんでした。顧客情報と敬称は変更していません。\n\n")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(box.text));
+    QCOMPARE(control<MultiLineEdit>(f.quotation(), "txt顧客情報")->text(), QStringLiteral("手入力の住所"));
+    QCOMPARE(control<TextComboBox>(f.quotation(), "cmb敬称")->text(), QStringLiteral("殿"));
+    QCOMPARE(control<TextComboBox>(f.quotation(), "cmb顧客名")->text(), QStringLiteral("山田商店"));
 }
 
 void TestLookups::enterMovesThroughTheHeader_data()

@@ -2,8 +2,10 @@
 #include "platform/Database.h"
 #include "workspace/DetailLines.h"
 #include "platform/GridView.h"
+#include "support/DamagedPages.h"
 #include "support/FindControl.h"
 #include "support/TabFixtures.h"
+#include "workspace/quotation_tab/DetailGrid.h"
 #include "workspace/quotation_tab/QuotationTab.h"
 #include "platform/WorkTableModel.h"
 
@@ -30,6 +32,15 @@ QString fullLine(QuotationTabFixture& f, const QString& name)
     return cells.join(u'|');
 }
 
+// The totals as shown: 税抜計|消費税|合計|見積金額.
+QString shownTotals(QuotationTabFixture& f)
+{
+    QStringList out;
+    for (const char* box : {"num税抜計", "num消費税", "num合計", "num見積金額"})
+        out << control<NumberBox>(f.quotation(), box)->text();
+    return out.join(u'|');
+}
+
 void fill(QuotationTabFixture& f)
 {
     const auto m = [](int yen) { return QVariant::fromValue(Currency::fromWhole(yen)); };
@@ -49,6 +60,8 @@ private slots:
     void insertAndDeleteSequence();
     void failedMoveLeavesLinesAsTheyWere_data();
     void failedMoveLeavesLinesAsTheyWere();
+    void unreadLinesStopTheCalculation_data();
+    void unreadLinesStopTheCalculation();
 };
 
 void TestSubtotals::insertAndDeleteSequence()
@@ -153,6 +166,50 @@ void TestSubtotals::failedMoveLeavesLinesAsTheyWere()
     QVERIFY2(f.messages.shown().first().text.startsWith(message), qPrintable(f.messages.shown().first().text));
     QVERIFY(f.messages.shown().first().detail.contains(QStringLiteral("disk full")));
     QCOMPARE(control<WorkTableModel>(f.quotation(), "wkDat")->rowCount(), kLines);
+}
+
+// The totals and the subtotals come from every line or from none: lines
+// that cannot be read, whether the read fails at once or a damaged page ends
+// it part-way, stop the calculation with the reason; the totals keep what
+// they show and no subtotal line is written from part of the lines.
+void TestSubtotals::unreadLinesStopTheCalculation_data()
+{
+    QTest::addColumn<bool>("partWay");
+    QTest::newRow("the table's first page damaged") << false;
+    QTest::newRow("its last page damaged, the first lines read") << true;
+}
+
+void TestSubtotals::unreadLinesStopTheCalculation()
+{
+    QFETCH(bool, partWay);
+    QuotationTabFixture f;
+    QVERIFY(f.open());
+    fill(f);
+    // Line 6 a subtotal line; long readings spread w明細 over several pages.
+    QVERIFY(f.work().exec(QStringLiteral("update w明細 set 品名 = ' 小 計', 小計 = 1 where 行番号 = 6")));
+    QVERIFY(f.work().exec(QStringLiteral("update w明細 set ふりがな = printf('%.300c', 'x') where 行番号 > 6")));
+    DetailGrid* grid = control<DetailGrid>(f.quotation(), "DetailGrid");
+    grid->Calc明細();
+    const QString totals = shownTotals(f);
+    QCOMPARE(totals.section(u'|', 2, 2), QStringLiteral("1,240"));
+    // Line A's amount changes behind the screen; then the file is damaged.
+    QVERIFY(f.work().exec(QStringLiteral("update w明細 set 金額 = ? where 行番号 = 1"), {Currency::toDb(Currency::fromWhole(150))}));
+    const QString path = f.folder.workDbPath();
+    f.work().close();
+    QVERIFY(partWay ? DamageLastTablePage(path, QStringLiteral("w明細")) : DamageTablePages(path, QStringLiteral("w明細")));
+    QVERIFY(f.work().open(path, Database::Role::Work));
+    if (partWay) QCOMPARE(f.work().scalar(QStringLiteral("select 金額 from w明細 where 行番号 = 6")), QVariant(12000000));
+    f.messages.clear();
+
+    grid->Calc明細();
+
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageBoxSpec& box = f.messages.shown().first();
+    QVERIFY2(box.text.startsWith(QStringLiteral("明細行を読み込めなかったため、合計を計算できませんでした。合計と小計は変更していません。\n\n")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("ファイルが壊れている可能性があります")), qPrintable(box.text));
+    QCOMPARE(shownTotals(f), totals);
+    if (partWay) QCOMPARE(f.work().scalar(QStringLiteral("select 金額 from w明細 where 行番号 = 6")), QVariant(12000000));
 }
 
 QTEST_MAIN(TestSubtotals)

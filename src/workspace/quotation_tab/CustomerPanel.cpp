@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QLoggingCategory>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcCustomerLookup, "velt.customer")
 
@@ -151,7 +152,7 @@ void CustomerPanel::focusName()
     cmb顧客名->setFocus();
 }
 
-void CustomerPanel::Seek顧客情報()
+bool CustomerPanel::Seek顧客情報(Failure* error)
 {
     CustomerLookup& r = CustomerLookupRecord;
     r.ふりがな = r.顧客情報 = r.敬称 = QVariant();
@@ -159,11 +160,16 @@ void CustomerPanel::Seek顧客情報()
     const auto row = session_.DataDb().firstRow(
         QStringLiteral("select 顧客情報, ふりがな, 敬称 from 顧客マスタ where 顧客名 = ? order by rowid limit 1"),
         {dbv::isNull(r.顧客名) ? QVariant() : QVariant(r.顧客名.toString())}, &ok);
-    if (!ok) qCWarning(lcCustomerLookup) << "customer look-up failed:" << session_.DataDb().lastError();
-    if (!row) return;
+    if (!ok) {
+        qCWarning(lcCustomerLookup) << "customer look-up failed:" << session_.DataDb().lastError();
+        if (error) *error = session_.DataDb().lastError();
+        return false;
+    }
+    if (!row) return true;
     r.顧客情報 = row->value(0);
     r.ふりがな = row->value(1);
     r.敬称 = row->value(2);
+    return true;
 }
 
 void CustomerPanel::cmb顧客名_LostFocus()
@@ -174,7 +180,16 @@ void CustomerPanel::cmb顧客名_LostFocus()
         return;
     }
     CustomerLookupRecord.顧客名 = name;
-    Seek顧客情報();
+    Failure error;
+    if (!Seek顧客情報(&error)) {
+        // Nothing is known of the customer: the header keeps its block and
+        // honorific, and the user learns why once the focus has moved on.
+        QTimer::singleShot(0, this, [this, name, error] {
+            session_.messages().ShowFailure(
+                QStringLiteral("顧客マスタから「%1」を読み込めませんでした。顧客情報と敬称は変更していません。").arg(name), error);
+        });
+        return;
+    }
     const CustomerLookup& r = CustomerLookupRecord;
     if (dbv::isNull(r.顧客情報)) return;  // unknown customer or no stored block: keep the header
     txt顧客情報->setText(r.顧客情報.toString());

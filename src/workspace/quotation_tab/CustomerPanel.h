@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
+struct Failure;
 class QPushButton;
 class MultiLineEdit;
 class Session;
@@ -43,7 +44,9 @@ public:
     const CustomerLookup& lookupRecord() const { return CustomerLookupRecord; }
 
     // ---- Handlers --------------------------------------------------------------
-    void Seek顧客情報();
+    // Looks the name CustomerLookupRecord.顧客名 up; false (error: why) when
+    // 顧客マスタ could not be read, which tells nothing of the customer.
+    bool Seek顧客情報(Failure* error = nullptr);
     void cmb顧客名_LostFocus();
     void cmd顧客参照_Click();
     void cmd郵便_Click();

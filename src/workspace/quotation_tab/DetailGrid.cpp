@@ -95,7 +95,9 @@ void DetailGrid::applyNumberFormats(const SettingsRecord& s)
     // The decimals setting decides whether 数量 and 単価 show two places
     // ("Standard") or none ("#,###") for their usual values; a value with
     // more decimals shows every one it holds, so no digit is ever hidden.
-    // 金額 is whole yen. (Before the grid is bound there is nothing to format.)
+    // 金額 shows whole yen, and the decimals of an amount that holds some
+    // (converted data), so that each line multiplies out as shown.
+    // (Before the grid is bound there is nothing to format.)
     if (!wkDat || !dat商品参照) return;
     const bool quantityDecimals = s.小数 == QStringLiteral("数量+単価") || s.小数 == QStringLiteral("数量");
     const bool priceDecimals = s.小数 == QStringLiteral("数量+単価") || s.小数 == QStringLiteral("単価");
@@ -104,7 +106,7 @@ void DetailGrid::applyNumberFormats(const SettingsRecord& s)
     };
     wkDat->column(数量).format = places(quantityDecimals);
     wkDat->column(単価).format = places(priceDecimals);
-    wkDat->column(金額).format = QStringLiteral("#,###");
+    wkDat->column(金額).format = NumberFormat::everyDecimal(QStringLiteral("#,###"));
     dat商品参照->column(ProductPickColumn::単価).format = places(priceDecimals);
     wkDat->columnsChanged();
     dat商品参照->columnsChanged();

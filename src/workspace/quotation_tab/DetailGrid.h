@@ -129,8 +129,9 @@ protected:
 
 private:
     // ---- Handlers of the grid and its buttons ------------------------------------
-    // True when the product of the name looked up was found.
-    bool Seek商品();
+    // Whether the product of the name looked up was found (error: why the
+    // master could not be read).
+    DetailLine::Lookup Seek商品(Failure* error);
     void Create小計();
     void LineDelete();
     void cmd小計_Click();

@@ -137,8 +137,19 @@ void DetailGrid::Grid明細_AfterColUpdate(int row, int col)
         // product sets what the master holds of them (a price of 0 empties
         // the price) and the line is counted again by its price; a field
         // the master holds nothing in keeps the line's, and without a
-        // price the line's money stays as it is.
-        const bool found = Seek商品();
+        // price the line's money stays as it is. A master that cannot be
+        // read tells nothing of the name: the line keeps all it holds but
+        // the typed name, and the user is told why.
+        Failure error;
+        const Lookup lookup = Seek商品(&error);
+        if (lookup == Lookup::Failed) {
+            if (!wkDat->setValues(row, {{品名, name}})) reportLineWriteFailure();
+            messages().ShowFailure(
+                QStringLiteral("商品マスタから「%1」を読み込めませんでした。明細行の単位・単価・金額は変更していません。").arg(name),
+                error);
+            break;
+        }
+        const bool found = lookup == Lookup::Found;
         QList<std::pair<int, QVariant>> values{{品名, name}, {ふりがな, r.ふりがな}};
         if (found) {
             if (!dbv::isNull(r.単位)) values.append({単位, r.単位});
@@ -252,7 +263,7 @@ void DetailGrid::Grid明細_RowColChange(int, int col)
     SetImeOpen(Grid明細, col == 品名 || col == 単位);
 }
 
-bool DetailGrid::Seek商品()
+Lookup DetailGrid::Seek商品(Failure* error)
 {
-    return LookupProduct(session_.DataDb(), ProductLookupRecord);
+    return LookupProduct(session_.DataDb(), ProductLookupRecord, error);
 }

@@ -125,19 +125,27 @@ void DetailGrid::Calc明細()
     lines.reserve(DetailLine::kLines);
     rowids.reserve(DetailLine::kLines);
     stored.reserve(DetailLine::kLines);
-    if (auto q = db.query(QStringLiteral("select rowid, 金額, 非課税, 小計 from w明細 order by 行番号"))) {
-        while (q->next()) {
-            CalcLine line;
-            line.金額 = Currency::fromDb(q->value(1));
-            line.非課税 = dbv::toBool(q->value(2));
-            line.小計 = dbv::toBool(q->value(3));
-            rowids.push_back(q->value(0).toLongLong());
-            stored.push_back(line.金額);
-            lines.push_back(line);
-        }
-    } else {
-        // A sum that cannot be read counts as 0.
+    // Totals and subtotals come from every line or from none: lines that
+    // cannot be read (a failed read, or a damaged page that ends the walk
+    // part-way) stop the calculation, the totals keep what they show, no
+    // subtotal line is written, and the user is told why.
+    bool ok = false;
+    const QList<QSqlRecord> rows =
+        db.rows(QStringLiteral("select rowid, 金額, 非課税, 小計 from w明細 order by 行番号"), {}, &ok);
+    if (!ok) {
         qCWarning(lcCalc) << "detail lines could not be read:" << db.lastError();
+        messages().ShowFailure(QStringLiteral("明細行を読み込めなかったため、合計を計算できませんでした。合計と小計は変更していません。"),
+                               db.lastError());
+        return;
+    }
+    for (const QSqlRecord& row : rows) {
+        CalcLine line;
+        line.金額 = Currency::fromDb(row.value(1));
+        line.非課税 = dbv::toBool(row.value(2));
+        line.小計 = dbv::toBool(row.value(3));
+        rowids.push_back(row.value(0).toLongLong());
+        stored.push_back(line.金額);
+        lines.push_back(line);
     }
 
     CalcSettings settings;
@@ -154,14 +162,22 @@ void DetailGrid::Calc明細()
     for (size_t i = 0; i < lines.size(); ++i)
         if (r.subtotals[i] && stored[i] != r.subtotals[i]) writes.append({rowids[i], *r.subtotals[i]});
     if (!writes.isEmpty()) {
-        Transaction tx(db);
-        bool ok = tx.started();
-        for (const auto& [rowid, amount] : writes) {
-            if (!ok) break;
-            ok = db.exec(QStringLiteral("update w明細 set 金額 = ? where rowid = ?"),
-                         {Currency::toDb(amount), rowid});
+        bool written = false;
+        {
+            Transaction tx(db);
+            written = tx.started();
+            for (const auto& [rowid, amount] : writes) {
+                if (!written) break;
+                written = db.exec(QStringLiteral("update w明細 set 金額 = ? where rowid = ?"),
+                                  {Currency::toDb(amount), rowid});
+            }
+            written = written && tx.commit();
         }
-        if (!ok || !tx.commit()) qCWarning(lcCalc) << "subtotal lines could not be written:" << db.lastError();
+        if (!written) {
+            qCWarning(lcCalc) << "subtotal lines could not be written:" << db.lastError();
+            messages().ShowFailure(QStringLiteral("小計行の金額を書き込めませんでした。小計行は元の金額のままです。"),
+                                   db.lastError());
+        }
     }
     refresh();
 }

@@ -11,6 +11,7 @@
 #include "app/Session.h"
 #include "app/UiBuild.h"
 #include "platform/Fonts.h"
+#include "platform/NumberFormat.h"
 #include "platform/Twips.h"
 
 #include <QDate>
@@ -109,11 +110,16 @@ void HeaderPanel::build(Session& session)
         f.setBold(true);
         num見積金額->setFont(f);
     }
-    for (NumberBox* b : {num税抜計, num消費税, num合計, num見積金額}) b->setDisplayFormat(QStringLiteral("#,###"));
-    // The amounts are whole yen: a typed fraction is refused and said, never
-    // rounded. A quotation amount or a date the box refuses stays to be
+    // The amounts are typed in whole yen: a typed fraction is refused and
+    // said, never rounded. An amount that holds decimals (stored by converted
+    // data, or a sum of such lines) shows every one, so that the figures add
+    // up as shown. A quotation amount or a date the box refuses stays to be
     // corrected; a refused total shows its figure again (the next calculation
     // sets the totals anyway).
+    for (NumberBox* b : {num税抜計, num消費税, num合計, num見積金額}) {
+        b->setDisplayFormat(NumberFormat::everyDecimal(QStringLiteral("#,###")));
+        b->setPlaces(0);
+    }
     num見積金額->setKeepRefusedText(true);
     ReportRefusedNumbers(num見積金額, QStringLiteral("見積金額"), session.messages());
     ReportRefusedNumbers(num税抜計, QStringLiteral("税抜計"), session.messages());
@@ -161,9 +167,9 @@ void HeaderPanel::connectKeys()
         if (key != VKey::Enter) return;
         if (txtNo->isModified()) {
             txtNo->setModified(false);
-            txtNo_Commit();
-            // After the digits-only warning the box is empty and keeps the focus.
-            if (txtNo->text().isEmpty()) {
+            // Stopped by a refused value, the focus stays on it; after the
+            // digits-only warning the box is empty and keeps the focus.
+            if (!commitNumber(false) || txtNo->text().isEmpty()) {
                 key = 0;
                 return;
             }
@@ -438,29 +444,40 @@ void HeaderPanel::txtNo_Commit()
 
 bool HeaderPanel::openNumber(const QString& number)
 {
-    if (!mayReplace()) return false;
+    // Kept or stopped, the box stays as it was: the number was never put there.
+    if (replaceCheck() != Replace::Yes) return false;
     txtNo->setText(number);
     commitNumber(true);
     return true;
 }
 
-void HeaderPanel::commitNumber(bool asked)
+bool HeaderPanel::commitNumber(bool asked)
 {
-    if (txtNo->text().isEmpty()) return;
+    if (txtNo->text().isEmpty()) return true;
     if (!ParseNumericText(txtNo->text())) {
         // Nothing is loaded: the lines on screen stay.
         messages_.ShowMessage(QStringLiteral("入力"), QStringLiteral("数字のみ"), QStringLiteral("伝票番号"));
         txtNo->setText(QString());
         txtNo->setFocus();
-        return;
+        return true;
     }
-    if (!asked && !mayReplace()) {
-        // The quotation on screen stays, and so does its number.
-        txtNo->setText(screenNumber_);
-        return;
+    if (!asked) {
+        switch (replaceCheck()) {
+        case Replace::Yes: break;
+        case Replace::Kept:
+            // The user chose the quotation on screen: its number comes back.
+            txtNo->setText(screenNumber_);
+            return true;
+        case Replace::Stopped:
+            // Nothing was asked: the typed number stays, to be committed
+            // once the refused value is corrected.
+            txtNo->setModified(true);
+            return false;
+        }
     }
     screenNumber_ = txtNo->text();
     emit numberCommitted();
+    return true;
 }
 
 void HeaderPanel::stepNumber(double step)
@@ -468,7 +485,16 @@ void HeaderPanel::stepNumber(double step)
     const QString text = txtNo->text();
     if (text.isEmpty()) return;
     const auto value = ParseNumericText(text);
-    if (!value || !mayReplace()) return;
+    if (!value) return;
+    switch (replaceCheck()) {
+    case Replace::Yes: break;
+    case Replace::Kept:
+        // As after Enter: the number the step started from, typed or not,
+        // gives way to the number of the quotation on screen.
+        txtNo->setText(screenNumber_);
+        return;
+    case Replace::Stopped: return;  // nothing asked: a typed number stays as typed
+    }
     double v = *value + step;
     if (step < 0 && v < 1) v = 1;  // stepping back stops at 1
     txtNo->setText(steppedNumberText(v));

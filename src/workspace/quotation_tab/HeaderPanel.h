@@ -86,10 +86,18 @@ public:
     // A number (the history list's) into txtNo, loaded; false when the
     // screen was kept (see setReplaceCheck).
     bool openNumber(const QString& number);
+    // What the check before replacing the quotation on screen decided.
+    enum class Replace {
+        Yes,     // the screen may be replaced
+        Kept,    // the user, asked, kept the screen
+        Stopped  // a value refused on screen stopped it before anything was asked
+    };
     // Asked before a number replaces the quotation on screen (a committed,
-    // stepped or opened number): false keeps the screen as it was, its
-    // number included (a typed number gives way to it again).
-    void setReplaceCheck(std::function<bool()> mayReplace) { mayReplace_ = std::move(mayReplace); }
+    // stepped or opened number). Kept: the screen stays, and so does its
+    // number: a number typed for Enter, 次 or 前 gives way to it again, as
+    // the user chose the quotation on screen over it. Stopped: nothing was
+    // asked, so a typed number stays as typed, still to be committed.
+    void setReplaceCheck(std::function<Replace()> check) { replaceCheck_ = std::move(check); }
 
 signals:
     // The number in txtNo is to be loaded.
@@ -112,12 +120,14 @@ private:
     void connectKeys();
     // Steps the number by `step` (back not below 1) and asks for its load.
     void stepNumber(double step);
-    bool mayReplace() const { return !mayReplace_ || mayReplace_(); }
-    // The number in txtNo is loaded; `asked`: the replace check was made already.
-    void commitNumber(bool asked);
+    Replace replaceCheck() const { return replaceCheck_ ? replaceCheck_() : Replace::Yes; }
+    // The number in txtNo is loaded; `asked`: the replace check was made
+    // already. False when a refused value stopped it (the focus is on that
+    // value, the typed number stays).
+    bool commitNumber(bool asked);
 
     const MessageCatalog& messages_;
-    std::function<bool()> mayReplace_;
+    std::function<Replace()> replaceCheck_;
     // The number of the quotation on screen: the last one put into txtNo from
     // code or committed.
     QString screenNumber_;

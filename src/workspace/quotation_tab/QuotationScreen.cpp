@@ -14,7 +14,7 @@
 void QuotationTab::connectQuotationScreen()
 {
     connect(cmdクリア, &QPushButton::clicked, this, &QuotationTab::cmdクリア_Click);
-    header_->setReplaceCheck([this] { return mayReplaceScreen(); });
+    header_->setReplaceCheck([this] { return replaceCheck(); });
     grid_->setTakeOtherTyped([this] { return header_->commitTyped(); });
     // A quotation amount typed by hand stays until the money of the lines changes again.
     connect(header_, &HeaderPanel::quotationAmountTyped, this, [this] { grid_->setDetailsChanged(false); });
@@ -73,11 +73,19 @@ bool QuotationTab::takeTyped()
     return grid_->takeTyped();
 }
 
+HeaderPanel::Replace QuotationTab::replaceCheck()
+{
+    // A value refused on screen stops it first (its warning tells why).
+    if (!takeTyped()) return HeaderPanel::Replace::Stopped;
+    const bool replace =
+        !holdsUnsavedChanges() ||
+        messages().ShowMessage(QStringLiteral("その他"), QStringLiteral("切替確認"), QStringLiteral("見積書"));
+    return replace ? HeaderPanel::Replace::Yes : HeaderPanel::Replace::Kept;
+}
+
 bool QuotationTab::mayReplaceScreen()
 {
-    if (!takeTyped()) return false;
-    return !holdsUnsavedChanges() ||
-           messages().ShowMessage(QStringLiteral("その他"), QStringLiteral("切替確認"), QStringLiteral("見積書"));
+    return replaceCheck() == HeaderPanel::Replace::Yes;
 }
 
 void QuotationTab::cmdクリア_Click()

@@ -14,6 +14,7 @@
 
 #include "app/QuotationPort.h"
 #include "workspace/QuotationStore.h"
+#include "workspace/quotation_tab/HeaderPanel.h"
 
 #include <QWidget>
 #include <memory>
@@ -21,7 +22,6 @@
 
 class QPushButton;
 class DetailGrid;
-class HeaderPanel;
 class HistoryList;
 class MessageCatalog;
 class PrintPanel;
@@ -120,7 +120,9 @@ private:
     bool takeTyped();
     // Before another quotation (or a fresh one) replaces the one on screen:
     // what is typed is taken, and unsaved changes are not dropped without a
-    // question (No by default). True to go on.
+    // question (No by default). Whether to go on, and why not.
+    HeaderPanel::Replace replaceCheck();
+    // True to go on.
     bool mayReplaceScreen();
     // The screen as it stands counts as unchanged (after a reset or a load).
     void keepAsUnchanged();
