@@ -182,6 +182,24 @@ jetproto::Tag valueTag(int columnType)
     }
 }
 
+// The bytes a value of a fixed-length type takes in a row; 0 for the other
+// types. A definition whose type and length disagree is damaged: read by
+// the type alone, the row's bytes would give other numbers without a sign
+// (a long read as a byte, a date read as a long).
+int fixedLength(int columnType)
+{
+    switch (columnType) {
+    case MDB_BYTE: return 1;
+    case MDB_INT: return 2;
+    case MDB_LONGINT:
+    case MDB_FLOAT: return 4;
+    case MDB_DOUBLE:
+    case MDB_MONEY:
+    case MDB_DATETIME: return 8;
+    default: return 0;
+    }
+}
+
 QString rowCountText(const QString& table, unsigned recorded, quint32 read)
 {
     return QStringLiteral("テーブル「%1」の行数が定義の %2 行と合いません（読めたのは %3 行）").arg(table).arg(recorded).arg(read);
@@ -304,6 +322,16 @@ MdbTableDef* JetReader::openTable(const QString& table, JetFault& fault)
         if (def) mdb_free_tabledef(def);
         damaged(fault, QStringLiteral("テーブル「%1」の定義を読めません").arg(table));
         return nullptr;
+    }
+    for (unsigned c = 0; c < def->num_cols; ++c) {
+        const MdbColumn* col = columnAt(def, c);
+        const int length = fixedLength(col->col_type);
+        if (length != 0 && col->col_size != length) {
+            damaged(fault, QStringLiteral("テーブル「%1」の列「%2」の定義で型と長さが合いません")
+                               .arg(table, QString::fromUtf8(col->name)));
+            mdb_free_tabledef(def);
+            return nullptr;
+        }
     }
     return def;
 }

@@ -154,6 +154,11 @@ void TestJetReader::damageIsAFailureNeverAShortRead_data()
         QTest::addRow("%s, a row more recorded", name) << v << "+1" << "定義の 151 行と合いません（読めたのは 150 行）";
         QTest::addRow("%s, a row less recorded", name) << v << "-1" << "定義の 149 行と合いません（読めたのは 150 行）";
         QTest::addRow("%s, catalog count", name) << v << "catalog count" << "テーブルの一覧の項目数";
+        // 番号 (a long, 4 bytes) under another type byte: a byte or a date
+        // would read other numbers out of the same row bytes.
+        const QString retyped = QStringLiteral("列「番号」の定義で型と長さが合いません");
+        QTest::addRow("%s, long retyped byte", name) << v << "retype 2" << retyped;
+        QTest::addRow("%s, long retyped date", name) << v << "retype 8" << retyped;
     }
 }
 
@@ -174,6 +179,8 @@ void TestJetReader::damageIsAFailureNeverAShortRead()
         QVERIFY(jet::damage(path, layout, table, jet::Damage::ZeroedPage));
     else if (how == u"truncated")
         QVERIFY(jet::damage(path, layout, table, jet::Damage::Truncated));
+    else if (how.startsWith(u"retype "))
+        QVERIFY(jet::retypeColumn(path, layout, table, 3, static_cast<quint8>(how.mid(7).toInt())));
     else if (how == u"catalog count")
         QVERIFY(shiftRowCount(path, layout.pageSize, 2, 1));  // the catalog's definition is on page 2
     else

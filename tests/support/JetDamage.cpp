@@ -54,6 +54,18 @@ bool emptyDefinition(const QString& path, const Layout& layout, const QString& t
            f.write(QByteArray(6, '\0')) == 6;
 }
 
+bool retypeColumn(const QString& path, const Layout& layout, const QString& table, int column, quint8 type)
+{
+    if (!layout.definitionPage.contains(table) || column < 0) return false;
+    const bool jet3 = layout.pageSize == 2048;
+    const int columnsAt = jet3 ? 43 : 63;  // the first column record (the writer writes no indexes)
+    const int recordSize = jet3 ? 18 : 25;
+    const qint64 at = static_cast<qint64>(layout.definitionPage.value(table)) * layout.pageSize + columnsAt
+                      + static_cast<qint64>(column) * recordSize;
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.seek(at) && f.putChar(static_cast<char>(type));
+}
+
 qint64 catalogIdOffset(const QString& path, const Layout& layout, const QString& table)
 {
     if (!layout.definitionPage.contains(table)) return -1;

@@ -33,6 +33,9 @@ bool flipByte(const QString& path, qint64 offset);
 bool zeroPage(const QString& path, int page, int pageSize);
 bool truncateFile(const QString& path, qint64 size);
 bool emptyDefinition(const QString& path, const Layout& layout, const QString& table);
+// Writes another type byte into the definition of the table's column (its
+// place in the table), leaving the column's length as it was.
+bool retypeColumn(const QString& path, const Layout& layout, const QString& table, int column, quint8 type);
 // The file offset of the first byte of the Id (its table definition page) in
 // the catalog row of the table; -1 when not found.
 qint64 catalogIdOffset(const QString& path, const Layout& layout, const QString& table);
