@@ -11,9 +11,9 @@
 // added. A value the current column refuses is left out of its row.
 
 #include "conversion/TableOutcome.h"
+#include "linkfile/LinkFile.h"
 #include "platform/ColumnValue.h"
 #include "platform/Database.h"
-#include "platform/LinkFile.h"
 #include "platform/StoredValue.h"
 
 #include <QHash>

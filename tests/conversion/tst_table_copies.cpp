@@ -8,6 +8,7 @@
 #include "conversion/QuotationConflicts.h"
 #include "conversion/TableCopy.h"
 #include "support/DamagedPages.h"
+#include "support/LinkCursorProbe.h"
 
 class TestTableCopies : public QObject {
     Q_OBJECT
@@ -625,7 +626,7 @@ void TestTableCopies::orderedReadGivesWhatTheWholeReadGives()
             // Read from SQLite's rows as they come, or not.
             bool streamed = false;
             link.forEachRow(QStringLiteral("見積書"), lineOrder, [&](LinkCursor& row) {
-                streamed = !row.held();
+                streamed = !LinkCursorProbe::held(row);
                 return false;
             });
             QCOMPARE(!streamed, bool(whole));

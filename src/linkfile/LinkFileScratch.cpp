@@ -15,9 +15,9 @@
 // the table in memory, as it does when the temporary file cannot be made or
 // written (no room).
 
+#include "linkfile/JetReaderProtocol.h"
+#include "linkfile/LinkFileBackend.h"
 #include "platform/JapaneseOrder.h"
-#include "platform/JetReaderProtocol.h"
-#include "platform/LinkFileBackend.h"
 
 #include <QDataStream>
 #include <QDateTime>

@@ -2,9 +2,10 @@
 // rows by name, in order, one at a time, and the values that do not fit.
 
 #include "LinkFiles.h"
+#include "linkfile/LinkFile.h"
 #include "platform/ColumnValue.h"
-#include "platform/LinkFile.h"
 #include "platform/StoredValue.h"
+#include "support/LinkCursorProbe.h"
 #include "support/WholeRows.h"
 
 #include <QtTest>
@@ -108,7 +109,7 @@ void TestLinkFile::valuesComeBackTyped()
     QVariant storedThenTaken;
     bool held = true;
     QVERIFY(link.forEachRow(QStringLiteral("値"), {QStringLiteral("k")}, [&](LinkCursor& r) {
-        held = r.held();
+        held = LinkCursorProbe::held(r);
         storedThenTaken = r.value(0).value_or(QVariant(-99));
         return true;
     }));

@@ -5,10 +5,10 @@
 // only when it is asked for, and a text that needs no conversion is lent
 // from SQLite's row memory for as long as the read stands on that row.
 
+#include "linkfile/LinkFileBackend.h"
 #include "platform/Database.h"
 #include "platform/JapaneseOrder.h"
 #include "platform/JetValue.h"
-#include "platform/LinkFileBackend.h"
 #include "platform/SqliteFile.h"
 #include "platform/SqliteHandle.h"
 
@@ -177,6 +177,7 @@ public:
         return LinkCursor::stored(i, kind, out);
     }
 
+protected:
     bool held() const override { return false; }
 
 private:
@@ -191,7 +192,8 @@ private:
     qsizetype unreadable_ = -1;
 };
 
-using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+// A prepared SQLite statement, finalized when it goes.
+using StatementHandle = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 class SqliteLinkFile final : public LinkFileBackend {
 public:
@@ -274,7 +276,7 @@ public:
     {
         const auto info = columnInfo(table, failure);
         if (!info) return Read::Failed;
-        Statement statement = prepare(QStringLiteral("select %1 from %2").arg(info->select.join(QStringLiteral(", ")), Database::quoteIdent(table)));
+        StatementHandle statement = prepare(QStringLiteral("select %1 from %2").arg(info->select.join(QStringLiteral(", ")), Database::quoteIdent(table)));
         if (!statement) return failed(failure);
         return each(statement.get(), table, *info, row, failure);
     }
@@ -314,7 +316,7 @@ public:
             orderBy << QStringLiteral("rowid");
             break;
         }
-        Statement statement = prepare(QStringLiteral("select %1 from %2 order by %3")
+        StatementHandle statement = prepare(QStringLiteral("select %1 from %2 order by %3")
                                           .arg(select.join(QStringLiteral(", ")), from, orderBy.join(QStringLiteral(", "))));
         if (!statement) return Read::Unavailable;
         return each(statement.get(), table, *info, row, failure);
@@ -332,7 +334,7 @@ private:
     // The SQLite connection under Qt's driver (the system's SQLite library).
     sqlite3* handle() const { return SqliteHandle(db_); }
 
-    Statement prepare(const QString& sql) const
+    StatementHandle prepare(const QString& sql) const
     {
         const QByteArray text = sql.toUtf8();
         sqlite3* db = handle();
@@ -341,7 +343,7 @@ private:
             sqlite3_finalize(prepared);
             prepared = nullptr;
         }
-        return Statement(prepared, &sqlite3_finalize);
+        return StatementHandle(prepared, &sqlite3_finalize);
     }
 
     // Each row of the statement to `row`, on one cursor.
@@ -378,7 +380,7 @@ private:
     {
         if (expressions.isEmpty()) return Survey::Unknown;
         // The order values, then the stored values they come from.
-        const Statement statement = prepare(QStringLiteral("select %1, %2 from %3 order by rowid")
+        const StatementHandle statement = prepare(QStringLiteral("select %1, %2 from %3 order by rowid")
                                                 .arg(expressions.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")), from));
         if (!statement) return Survey::Unknown;
         sqlite3_stmt* const prepared = statement.get();

@@ -10,8 +10,8 @@
 // it abort), any exit before its answer, or a flood of libmdb warnings ends
 // the read as a damaged file; after that the file gives no more reads.
 
-#include "platform/JetReaderProtocol.h"
-#include "platform/LinkFileBackend.h"
+#include "linkfile/JetReaderProtocol.h"
+#include "linkfile/LinkFileBackend.h"
 
 #include <QCoreApplication>
 #include <QDate>
