@@ -31,7 +31,6 @@ bool RowWriter::write(const Slots& values, std::optional<qint64>& rowid, Failure
 {
     if (!rowid && gathering_) {
         gathered_.push_back(values);
-        for (qsizetype i : fields_) gathered_.back()[size_t(i)].keep();
         return int(gathered_.size()) < kBatch || flush(error);
     }
     const bool adding = !rowid;

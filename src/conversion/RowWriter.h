@@ -13,9 +13,8 @@
 namespace tablecopy {
 
 // When rows are gathered (the key index needs no rowid of a row added), new
-// rows are kept, their texts held (StoredValue::keep), and inserted kBatch
-// at a time: one statement of many rows costs SQLite less than as many
-// statements. Gathered rows are written by flush(), which the copy calls
+// rows are kept and inserted kBatch at a time: one statement of many rows
+// costs SQLite less than as many statements. Gathered rows are written by flush(), which the copy calls
 // before anything else reads or writes the table.
 class RowWriter {
 public:

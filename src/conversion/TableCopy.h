@@ -6,8 +6,7 @@
 // A rule names the fields written, their kinds and the key. Each older row
 // gives the values of the fields its table has, in their stored forms
 // (ColumnValue::stored), read straight from the older file's row
-// (LinkCursor::stored): a text SQLite holds is lent from its row, not
-// copied. The key finds the current row, which is updated, or a row is
+// (LinkCursor::stored). The key finds the current row, which is updated, or a row is
 // added. A value the current column refuses is left out of its row.
 
 #include "conversion/TableOutcome.h"
@@ -64,8 +63,7 @@ Prepared prepare(const CopyRule& rule, const QStringList& columns);
 
 // A row's values in the order of the fields the copy writes, for the fields
 // read (Null for the others), and which of them the current column refuses
-// (those hold Null). A copy reuses one for all its rows; a text it holds
-// may be lent by the older row (StoredValue::keep() to hold it longer).
+// (those hold Null). A copy reuses one for all its rows.
 struct RowValues {
     Slots values;
     QList<qsizetype> refused;

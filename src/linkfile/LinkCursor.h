@@ -40,8 +40,8 @@ private:
 
 // The row a read of LinkFile::forEachRow stands on, read column by column
 // as they are asked for. It is good only while `row` runs: the read moves on
-// when `row` returns, and what it lent of the row (StoredValue::lend) with
-// it.
+// when `row` returns. What it gives (values, stored values) is a copy,
+// good after that.
 class LinkCursor {
 public:
     virtual ~LinkCursor() = default;
@@ -65,8 +65,7 @@ public:
         Unreadable,  // value(i) gives nothing: the read fails as above
     };
     // The value of column i in the form a column of `kind` stores it,
-    // ColumnValue::stored(value(i), kind), into `out`: a text may be lent
-    // from the row.
+    // ColumnValue::stored(value(i), kind), into `out`.
     virtual Stored stored(qsizetype i, ColumnKind kind, StoredValue& out);
 
 protected:
@@ -77,8 +76,6 @@ protected:
     // read from the file's own row as they are asked for. For the tests
     // (tests/support/LinkCursorProbe.h), which check which way a read went.
     virtual bool held() const = 0;
-    // The clock of the row the read stands on, for what a cursor lends.
-    const RowClock& clock() const { return *clock_; }
     std::shared_ptr<const LinkRow::Header> header_;
 
     // A value that does not fit its column's kind is given as the file
@@ -88,6 +85,5 @@ protected:
 private:
     friend class LinkFile;
     friend struct LinkCursorProbe;
-    const RowClock* clock_ = nullptr;
     bool badValuesAsStored_ = false;
 };

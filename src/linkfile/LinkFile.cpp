@@ -307,7 +307,6 @@ std::optional<LinkTable> LinkFile::rows(const QString& table, const QStringList&
             return true;
         },
         failure);
-    clock_.tick();
     if (read != LinkFileBackend::Read::Done) {
         fail(failure.error, failure.failure);
         return std::nullopt;
@@ -341,11 +340,7 @@ bool LinkFile::forEachRow(const QString& table, const QStringList& orderBy, cons
         name = found->table;
         places = found->places;
     }
-    // Every row handed over moves the clock, so that what a cursor lent of
-    // the row before is known to be gone.
     const auto handOver = [&](LinkCursor& cursor) {
-        clock_.tick();
-        cursor.clock_ = &clock_;
         cursor.badValuesAsStored_ = badValues_ == BadValues::AsStored;
         return row(cursor);
     };
@@ -354,23 +349,18 @@ bool LinkFile::forEachRow(const QString& table, const QStringList& orderBy, cons
     if (!places.isEmpty()) read = backend_->readOrdered(name, places, order, handOver, failure);
     if (read == Read::Unavailable && !places.isEmpty() && order == Order::Required) {
         qCDebug(lcLinkFile).noquote() << path_ << ":" << table << "read whole to be ordered";
-        clock_.tick();
         const auto all = rows(name, orderBy);
         if (!all) return false;
         if (all->rows.isEmpty()) return true;
         HeldCursor cursor(all->rows.first());
         for (const LinkRow& r : all->rows) {
             cursor.standOn(r);
-            if (!handOver(cursor)) {
-                clock_.tick();
-                return false;
-            }
+            if (!handOver(cursor)) return false;
         }
         read = Read::Done;
     } else if (read == Read::Unavailable) {
         read = backend_->readEach(name, handOver, failure);
     }
-    clock_.tick();
     switch (read) {
     case Read::Done:
         return true;

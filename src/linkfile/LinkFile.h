@@ -205,5 +205,4 @@ private:
     Failure failure_;
     ReaderLimits limits_;
     BadValues badValues_ = BadValues::Fail;
-    RowClock clock_;  // ticks with every row handed over, and at the end of each read
 };

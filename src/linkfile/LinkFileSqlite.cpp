@@ -2,8 +2,7 @@
 // or of the older data file, read in the program's process, read-only (no
 // journal, no WAL file is ever created). Rows are read through SQLite
 // directly, a cursor standing on SQLite's own row: a value is converted
-// only when it is asked for, and a text that needs no conversion is lent
-// from SQLite's row memory for as long as the read stands on that row.
+// only when it is asked for.
 
 #include "linkfile/LinkFileBackend.h"
 #include "platform/Database.h"
@@ -48,8 +47,7 @@ QByteArrayView utf8Of(sqlite3_stmt* statement, int i)
 
 // The text at column i as Qt's driver reads it: SQLite's own UTF-16, so that
 // a text that is not valid UTF-8 comes back the same both ways. A text that
-// reads alike is taken from its UTF-8 (which SQLite then keeps, so that
-// what was lent of it stays where it is).
+// reads alike is taken from its UTF-8.
 QString storedText(sqlite3_stmt* statement, int i)
 {
     const QByteArrayView utf8 = utf8Of(statement, i);
@@ -125,7 +123,7 @@ public:
             const QByteArrayView text = utf8Of(statement_, c);
             // Text SQLite reads otherwise (not valid UTF-8, U+FFFE, U+FFFF)
             // is taken as the reader takes it.
-            if (text.data() && readsAsStored(text)) out.lend(RowText(clock(), text));
+            if (text.data() && readsAsStored(text)) out.setUtf8(text.toByteArray());
             else out.setText(storedText(statement_, c));
             return Stored::Fits;
         }
