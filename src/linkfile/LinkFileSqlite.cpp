@@ -303,6 +303,13 @@ public:
         // whether the table is stored in that order already (rows written
         // as they are numbered, as a file usually holds them): then it is
         // read as it lies, as sorting it would only cost.
+        // The pass is what lets SQLite order the read. Without it the table
+        // would be ordered as a Jet file's is, through a temporary file
+        // (bench_conversion --sqlite 10000: the conversion ran 4.8 times
+        // SQLite alone, target 3), or in memory (a peak of 207 MB, target
+        // 120). Reading a table that is in order as it lies halves the read
+        // of the quotation lines (0.22 s against 0.45 s with SQLite's sort)
+        // and keeps the conversion at 2.6 times SQLite alone, not 2.9.
         switch (survey(from, orderBy, orderColumns, orderKinds)) {
         case Survey::Unsafe:
         case Survey::Unknown:
