@@ -88,10 +88,8 @@ public:
     // The rowid of the current row the key of `values` finds, nothing for
     // none. False (error set) when it cannot be looked up.
     virtual bool find(const Slots& values, std::optional<qint64>& rowid, Failure& error) = 0;
-    // The copy added a row with the key of `values`, at rowid when known.
-    virtual void added(const Slots& values, std::optional<qint64> rowid) = 0;
-    // Whether added() needs the rowid of a row added.
-    virtual bool needsRowids() const { return true; }
+    // The copy added a row with the key of `values`, at rowid.
+    virtual void added(const Slots& values, qint64 rowid) = 0;
 };
 
 // The keys of a table small enough to hold them all: the masters and the
@@ -104,7 +102,7 @@ public:
     bool load(Database& data, const CopyRule& rule, Failure& error);
 
     bool find(const Slots& values, std::optional<qint64>& rowid, Failure& error) override;
-    void added(const Slots& values, std::optional<qint64> rowid) override;
+    void added(const Slots& values, qint64 rowid) override;
 
 private:
     void hold(const QString& key, qint64 rowid);

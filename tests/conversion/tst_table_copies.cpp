@@ -646,9 +646,9 @@ void TestTableCopies::orderedReadGivesWhatTheWholeReadGives()
 
 void TestTableCopies::manyLinesKeepTheirOrder()
 {
-    // 100 lines of one quotation, written many at a time: the 45th and 90th
-    // with a 数量 the current column refuses (written without it), the 50th
-    // and 100th repeating the place of the line before (a line of their own).
+    // 100 lines of one quotation: the 45th and 90th with a 数量 the current
+    // column refuses (written without it), the 50th and 100th repeating the
+    // place of the line before (a line of their own).
     Folder f;
     QVERIFY(f.opened);
     QVERIFY(f.makeOld({QStringLiteral("insert into 見積書ヘッダ (伝票番号, 顧客名, 日付) values (1, 'A社', '2004-03-09')"),
