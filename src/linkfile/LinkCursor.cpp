@@ -2,9 +2,9 @@
 
 qsizetype LinkRow::Header::indexOf(const QString& name) const
 {
-    auto it = byName.constFind(name);
-    if (it == byName.constEnd()) it = byName.constFind(name.toCaseFolded());
-    return it == byName.constEnd() ? -1 : *it;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
 }
 
 bool LinkRow::has(const QString& column) const
@@ -23,15 +23,8 @@ const QStringList& LinkRow::columns() const
     return header_ ? header_->columns : none;
 }
 
-LinkCursor::LinkCursor(const QStringList& columns)
+LinkCursor::LinkCursor(const QStringList& columns) : header_(std::make_shared<LinkRow::Header>(LinkRow::Header{columns}))
 {
-    auto h = std::make_shared<LinkRow::Header>();
-    h->columns = columns;
-    for (qsizetype i = columns.size() - 1; i >= 0; --i) {  // the first of equal names wins
-        h->byName.insert(columns[i], i);
-        h->byName.insert(columns[i].toCaseFolded(), i);
-    }
-    header_ = std::move(h);
 }
 
 std::optional<LinkRow> LinkCursor::row()

@@ -6,7 +6,6 @@
 #include "platform/ColumnValue.h"
 #include "platform/StoredValue.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,7 +30,7 @@ private:
     friend class HeldCursor;
     struct Header {
         QStringList columns;
-        QHash<QString, qsizetype> byName;  // exact and case-folded names
+        // The first column of the name, without regard to case; -1 for none.
         qsizetype indexOf(const QString& name) const;
     };
     std::shared_ptr<const Header> header_;

@@ -57,7 +57,6 @@
 #include "platform/Currency.h"
 #include "platform/Failure.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
