@@ -93,15 +93,8 @@ public:
 
     std::optional<QVariant> value(qsizetype i) override
     {
-        const int c = int(i);
-        // Text and whole numbers as their columns want them need no conversion.
-        const int type = sqlite3_column_type(statement_, c);
-        const ColumnKind kind = kinds_[i];
-        if ((type == SQLITE_TEXT && kind == ColumnKind::Text) ||
-            (type == SQLITE_INTEGER && (kind == ColumnKind::Integer || kind == ColumnKind::Any)))
-            return storedValue(statement_, c);
-        QVariant asStored = storedValue(statement_, c);
-        auto v = ColumnValue::read(asStored, kind);
+        QVariant asStored = storedValue(statement_, int(i));
+        auto v = ColumnValue::read(asStored, kinds_[i]);
         if (!v && badValuesAsStored()) return asStored;
         if (!v && unreadable_ < 0) unreadable_ = i;
         return v;
