@@ -46,12 +46,9 @@ QByteArrayView utf8Of(sqlite3_stmt* statement, int i)
 }
 
 // The text at column i as Qt's driver reads it: SQLite's own UTF-16, so that
-// a text that is not valid UTF-8 comes back the same both ways. A text that
-// reads alike is taken from its UTF-8.
+// a text that is not valid UTF-8 comes back the same both ways.
 QString storedText(sqlite3_stmt* statement, int i)
 {
-    const QByteArrayView utf8 = utf8Of(statement, i);
-    if (utf8.data() && readsAsStored(utf8)) return QString::fromUtf8(utf8);
     const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement, i));
     return QString(text, sqlite3_column_bytes16(statement, i) / qsizetype(sizeof(QChar)));
 }
