@@ -105,10 +105,6 @@ public:
         const int c = int(i);
         const int type = sqlite3_column_type(statement_, c);
         const ColumnKind held = kinds_[i];
-        if (type == SQLITE_NULL) {
-            out.setNull();
-            return Stored::Fits;
-        }
         if (kind == ColumnKind::Text && held == ColumnKind::Text && type == SQLITE_TEXT) {
             const QByteArrayView text = utf8Of(statement_, c);
             // Text SQLite reads otherwise (not valid UTF-8, U+FFFE, U+FFFF)
