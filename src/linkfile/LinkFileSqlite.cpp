@@ -121,18 +121,6 @@ public:
             out.setInteger(sqlite3_column_int64(statement_, c) != 0 ? 1 : 0);
             return Stored::Fits;
         }
-        if (kind == ColumnKind::Money && held == ColumnKind::Money && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
-            const auto money = JetValue::currency(type == SQLITE_INTEGER ? QVariant(qlonglong(sqlite3_column_int64(statement_, c)))
-                                                                         : QVariant(sqlite3_column_double(statement_, c)));
-            if (!money) {
-                // As stored, a number beyond money's range is no money either.
-                if (badValuesAsStored()) return Stored::Refused;
-                if (unreadable_ < 0) unreadable_ = i;
-                return Stored::Unreadable;
-            }
-            out.setInteger(money->raw());
-            return Stored::Fits;
-        }
         if (kind == ColumnKind::Money && held == ColumnKind::Real && type == SQLITE_FLOAT) {
             // A double is read as it is; as money it may not fit.
             const auto money = Currency::fromDouble(sqlite3_column_double(statement_, c));
