@@ -121,13 +121,6 @@ public:
             out.setInteger(sqlite3_column_int64(statement_, c) != 0 ? 1 : 0);
             return Stored::Fits;
         }
-        if (kind == ColumnKind::Money && held == ColumnKind::Real && type == SQLITE_FLOAT) {
-            // A double is read as it is; as money it may not fit.
-            const auto money = Currency::fromDouble(sqlite3_column_double(statement_, c));
-            if (!money) return Stored::Refused;
-            out.setInteger(money->raw());
-            return Stored::Fits;
-        }
         if (kind == ColumnKind::Date && held == ColumnKind::Date && type == SQLITE_TEXT) {
             // A date repeats over the rows read in order (the lines of a
             // quotation): the last one is remembered per column.
