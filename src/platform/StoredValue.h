@@ -7,8 +7,8 @@
 // A text is held as a QString, or as UTF-8 bytes of its own when a reader
 // has it so (an SQLite file's text, copied as SQLite holds it): bound as
 // they are, they cost no conversion to UTF-16 and back (with every text a
-// QString, bench_conversion --sqlite 10000 took 4.4 s of processor time
-// against 4.0 s).
+// QString, bench_conversion --sqlite 10000 converted in 1.08 s against
+// 0.85 s, 3.2 times SQLite alone against 2.5, target 3).
 
 #include <QByteArray>
 #include <QString>
