@@ -20,8 +20,8 @@
 
 #include "app/Session.h"
 #include "conversion/FrmConversion.h"
+#include "linkfile/LinkFile.h"
 #include "platform/Database.h"
-#include "platform/LinkFile.h"
 #include "platform/MessagePresenter.h"
 #include "support/FindControl.h"
 #include "support/OldDataFile.h"

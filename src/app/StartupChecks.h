@@ -8,9 +8,9 @@
 // shows the problem in the start-up error box and ends. So it does when the
 // load's own first reads meet a damaged file (DamageMetByTheLoad).
 
+#include "linkfile/LinkFile.h"
 #include "platform/Database.h"
 #include "platform/Failure.h"
-#include "platform/LinkFile.h"
 
 #include <QList>
 #include <QString>

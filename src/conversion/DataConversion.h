@@ -52,8 +52,8 @@
 //   the other, named.
 
 #include "conversion/TableOutcome.h"
+#include "linkfile/LinkFile.h"
 #include "platform/Database.h"
-#include "platform/LinkFile.h"
 
 #include <QStringList>
 #include <optional>

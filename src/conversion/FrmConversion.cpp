@@ -5,7 +5,7 @@
 #include "app/StartupChecks.h"
 #include "app/UiBuild.h"
 #include "conversion/DataConversion.h"
-#include "platform/LinkFile.h"
+#include "linkfile/LinkFile.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -66,6 +66,10 @@ public:
 
 private:
     // A customer and a day, each as a number given to its text (0 for Null).
+    // Numbers keep a quotation held in a few bytes: holding the texts
+    // themselves (as Identity), the run over converted data in
+    // bench_conversion --sqlite 100000 peaked at 101 MB against 51 MB
+    // (target 120), with the bench's short customer names.
     struct Who {
         quint32 customer = 0;
         quint32 day = 0;

@@ -54,8 +54,7 @@ public:
         rowid = held_.headerRowid(values[size_t(number_)].toLongLong());
         return true;
     }
-    void added(const Slots&, std::optional<qint64>) override {}
-    bool needsRowids() const override { return false; }
+    void added(const Slots&, qint64) override {}
 
 private:
     const qsizetype number_;
@@ -131,8 +130,7 @@ public:
         if (rowid) taken_.append(*rowid);
         return true;
     }
-    void added(const Slots&, std::optional<qint64>) override {}
-    bool needsRowids() const override { return false; }
+    void added(const Slots&, qint64) override {}
 
 private:
     struct Place {

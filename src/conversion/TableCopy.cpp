@@ -186,9 +186,9 @@ bool HeldKeys::find(const Slots& values, std::optional<qint64>& rowid, Failure&)
     return true;
 }
 
-void HeldKeys::added(const Slots& values, std::optional<qint64> rowid)
+void HeldKeys::added(const Slots& values, qint64 rowid)
 {
-    hold(foldedKey(values, keys_), *rowid);
+    hold(foldedKey(values, keys_), rowid);
 }
 
 void HeldKeys::hold(const QString& key, qint64 rowid)
@@ -212,66 +212,23 @@ bool forEachOldRow(LinkFile& Dbs, const QStringList& columns, const CopyRule& ru
         order);
 }
 
-namespace {
-
-// The writers of one copy, one per set of the fields written: a row with
-// refused values is written without them. Rows gathered are written before
-// a row is written otherwise, so that rows keep the order they came in.
-class Writers {
-public:
-    Writers(Database& data, const CopyRule& rule, const Prepared& p, bool gather)
-        : data_(data), rule_(rule), p_(p), gather_(gather)
-    {
-    }
-
-    // The writer of a row with these refused values; rows gathered by
-    // another writer are written first.
-    RowWriter* writerFor(const QList<qsizetype>& refused, bool adding, Failure& error)
-    {
-        RowWriter& writer = find(refused);
-        if ((!adding || &writer != last_) && !flush(error)) return nullptr;
-        last_ = &writer;
-        return &writer;
-    }
-
-    bool flush(Failure& error)
-    {
-        for (auto& [refused, writer] : writers_)
-            if (!writer.flush(error)) return false;
-        return true;
-    }
-
-private:
-    RowWriter& find(const QList<qsizetype>& refused)
-    {
-        if (refused.isEmpty() && whole_) return *whole_;
-        auto it = writers_.find(refused);
-        if (it == writers_.end()) {
-            QList<qsizetype> fields;
-            for (qsizetype i : p_.written)
-                if (!refused.contains(i)) fields << i;
-            it = writers_.try_emplace(refused, data_, rule_, fields, gather_).first;
-        }
-        if (refused.isEmpty()) whole_ = &it->second;
-        return it->second;
-    }
-
-    Database& data_;
-    const CopyRule& rule_;
-    const Prepared& p_;
-    bool gather_;
-    std::map<QList<qsizetype>, RowWriter> writers_;
-    RowWriter* whole_ = nullptr;  // the writer of rows without refused values
-    RowWriter* last_ = nullptr;
-};
-
-}  // namespace
-
 RowsCopied copyRows(Database& data, LinkFile& Dbs, const QStringList& columns, const CopyRule& rule, KeyIndex& keys,
                     TableOutcome& out, const RowCheck& check, const KeySkip& keySkip)
 {
     const Prepared p = prepare(rule, columns);
-    Writers writers(data, rule, p, !keys.needsRowids());
+    // The writers of the copy, one per set of the fields written: a row with
+    // refused values is written without them.
+    std::map<QList<qsizetype>, RowWriter> writers;
+    const auto writerFor = [&](const QList<qsizetype>& refused) -> RowWriter& {
+        auto it = writers.find(refused);
+        if (it == writers.end()) {
+            QList<qsizetype> fields;
+            for (qsizetype i : p.written)
+                if (!refused.contains(i)) fields << i;
+            it = writers.try_emplace(refused, data, rule, fields).first;
+        }
+        return it->second;
+    };
 
     Failure error;
     // One row: false stops the copy (error set).
@@ -296,9 +253,8 @@ RowsCopied copyRows(Database& data, LinkFile& Dbs, const QStringList& columns, c
         std::optional<qint64> rowid;
         if (!keys.find(rv.values, rowid, error)) return false;
         const bool adding = !rowid;
-        RowWriter* writer = writers.writerFor(rv.refused, adding, error);
-        if (!writer || !writer->write(rv.values, rowid, error)) return false;
-        if (adding) keys.added(rv.values, rowid);
+        if (!writerFor(rv.refused).write(rv.values, rowid, error)) return false;
+        if (adding) keys.added(rv.values, *rowid);
         for (qsizetype i : rv.refused)
             logRefused(rule.table, rule.fields[i].column, older.value(p.source[i]).value_or(QVariant()));
         out.refused += int(rv.refused.size());
@@ -309,7 +265,7 @@ RowsCopied copyRows(Database& data, LinkFile& Dbs, const QStringList& columns, c
         fail(out, Dbs.failure());
         return RowsCopied::ReadFailed;
     }
-    if (!error.isEmpty() || !writers.flush(error)) {
+    if (!error.isEmpty()) {
         fail(out, error);
         return RowsCopied::WriteFailed;
     }

@@ -6,14 +6,13 @@
 // A rule names the fields written, their kinds and the key. Each older row
 // gives the values of the fields its table has, in their stored forms
 // (ColumnValue::stored), read straight from the older file's row
-// (LinkCursor::stored): a text SQLite holds is lent from its row, not
-// copied. The key finds the current row, which is updated, or a row is
+// (LinkCursor::stored). The key finds the current row, which is updated, or a row is
 // added. A value the current column refuses is left out of its row.
 
 #include "conversion/TableOutcome.h"
+#include "linkfile/LinkFile.h"
 #include "platform/ColumnValue.h"
 #include "platform/Database.h"
-#include "platform/LinkFile.h"
 #include "platform/StoredValue.h"
 
 #include <QHash>
@@ -64,8 +63,7 @@ Prepared prepare(const CopyRule& rule, const QStringList& columns);
 
 // A row's values in the order of the fields the copy writes, for the fields
 // read (Null for the others), and which of them the current column refuses
-// (those hold Null). A copy reuses one for all its rows; a text it holds
-// may be lent by the older row (StoredValue::keep() to hold it longer).
+// (those hold Null). A copy reuses one for all its rows.
 struct RowValues {
     Slots values;
     QList<qsizetype> refused;
@@ -90,10 +88,8 @@ public:
     // The rowid of the current row the key of `values` finds, nothing for
     // none. False (error set) when it cannot be looked up.
     virtual bool find(const Slots& values, std::optional<qint64>& rowid, Failure& error) = 0;
-    // The copy added a row with the key of `values`, at rowid when known.
-    virtual void added(const Slots& values, std::optional<qint64> rowid) = 0;
-    // Whether added() needs the rowid of a row added.
-    virtual bool needsRowids() const { return true; }
+    // The copy added a row with the key of `values`, at rowid.
+    virtual void added(const Slots& values, qint64 rowid) = 0;
 };
 
 // The keys of a table small enough to hold them all: the masters and the
@@ -106,7 +102,7 @@ public:
     bool load(Database& data, const CopyRule& rule, Failure& error);
 
     bool find(const Slots& values, std::optional<qint64>& rowid, Failure& error) override;
-    void added(const Slots& values, std::optional<qint64> rowid) override;
+    void added(const Slots& values, qint64 rowid) override;
 
 private:
     void hold(const QString& key, qint64 rowid);

@@ -1,8 +1,8 @@
 #include "masters/CustomerLink.h"
 
 #include "app/PostalLookup.h"
+#include "linkfile/LinkFile.h"
 #include "platform/Database.h"
-#include "platform/LinkFile.h"
 
 #include <QHash>
 #include <QLoggingCategory>

@@ -9,6 +9,7 @@
 #include "app/QuotationPort.h"
 #include "app/Session.h"
 #include "app/PostalLookup.h"
+#include "linkfile/LinkFile.h"
 #include "masters/CustomerLink.h"
 #include "masters/CustomerMaster.h"
 #include "masters/LinkSource.h"
@@ -16,7 +17,6 @@
 #include "masters/MasterWrite.h"
 #include "platform/Controls.h"
 #include "platform/GridView.h"
-#include "platform/LinkFile.h"
 #include "platform/WorkTableModel.h"
 
 #include <QFrame>

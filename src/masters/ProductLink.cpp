@@ -3,8 +3,8 @@
 #include "app/CodeLists.h"
 #include "app/ProductMaster.h"
 #include "app/StartupChecks.h"
+#include "linkfile/LinkFile.h"
 #include "platform/Database.h"
-#include "platform/LinkFile.h"
 
 #include <QFileInfo>
 #include <optional>

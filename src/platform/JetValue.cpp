@@ -20,21 +20,6 @@ std::optional<qint64> wholeText(const QString& text)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-std::optional<QVariant> parseDateTime(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid()) return std::nullopt;
-    if (m.captured(4).isEmpty()) return QVariant(date);
-    const int ms = m.captured(7).isEmpty() ? 0 : m.captured(7).leftJustified(3, QLatin1Char('0')).toInt();
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
-    if (!time.isValid()) return std::nullopt;
-    return QVariant(QDateTime(date, time));
-}
-
 }  // namespace
 
 namespace JetValue {
@@ -91,16 +76,17 @@ std::optional<Currency> currency(const QVariant& v)
 
 std::optional<QVariant> dateTime(const QString& text)
 {
-    // Rows read in order often repeat a date (the lines of one quotation),
-    // and making a date and time costs a time-zone look-up: the last text
-    // read is remembered.
-    thread_local QString lastText;
-    thread_local std::optional<QVariant> lastValue;
-    if (text != lastText || lastText.isNull()) {
-        lastValue = parseDateTime(text);
-        lastText = text;
-    }
-    return lastValue;
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid()) return std::nullopt;
+    if (m.captured(4).isEmpty()) return QVariant(date);
+    const int ms = m.captured(7).isEmpty() ? 0 : m.captured(7).leftJustified(3, QLatin1Char('0')).toInt();
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+    if (!time.isValid()) return std::nullopt;
+    return QVariant(QDateTime(date, time));
 }
 
 }  // namespace JetValue

@@ -41,11 +41,9 @@ bool SqliteStatement::bind(int place, const StoredValue& v)
         bound = sqlite3_bind_text16(statement_, place, v.text().constData(), int(v.text().size() * sizeof(char16_t)),
                                     SQLITE_STATIC);
         break;
-    case StoredValue::Type::Utf8: {
-        const QByteArrayView utf8 = v.utf8();
-        bound = sqlite3_bind_text(statement_, place, utf8.data(), int(utf8.size()), SQLITE_STATIC);
+    case StoredValue::Type::Utf8:
+        bound = sqlite3_bind_text(statement_, place, v.utf8().constData(), int(v.utf8().size()), SQLITE_STATIC);
         break;
-    }
     }
     return bound == SQLITE_OK || failed();
 }

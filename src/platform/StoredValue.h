@@ -4,46 +4,15 @@
 // yes/no 0/1) or a text. Reads and writes of many rows (the data
 // conversion) fill one per field for every row.
 //
-// A text can be lent by a reader from the row it stands on (RowText), in
-// the reader's own memory: the loan is good only until the reader moves on
-// (its RowClock ticks), and using it later is a fault that stops the
-// program rather than read memory that is gone. keep() copies a lent text,
-// so that the value outlives the row.
+// A text is held as a QString, or as UTF-8 bytes of its own when a reader
+// has it so (an SQLite file's text, copied as SQLite holds it): bound as
+// they are, they cost no conversion to UTF-16 and back (with every text a
+// QString, bench_conversion --sqlite 10000 converted in 1.08 s against
+// 0.85 s, 3.2 times SQLite alone against 2.5, target 3).
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
-
-// Counts the rows a reader has stood on: a row's loans are good while the
-// count is the one they were lent at.
-class RowClock {
-public:
-    void tick() { ++now_; }
-    quint64 now() const { return now_; }
-
-private:
-    quint64 now_ = 0;
-};
-
-// UTF-8 text lent from the row a reader stands on.
-class RowText {
-public:
-    RowText() = default;
-    RowText(const RowClock& clock, QByteArrayView utf8) : clock_(&clock), lentAt_(clock.now()), utf8_(utf8) {}
-
-    // Whether the reader still stands on the row it was lent from.
-    bool good() const { return clock_ && clock_->now() == lentAt_; }
-    // The bytes; only while good().
-    QByteArrayView utf8() const;
-    // Their count (known without reading them).
-    qsizetype size() const { return utf8_.size(); }
-
-private:
-    const RowClock* clock_ = nullptr;
-    quint64 lentAt_ = 0;
-    QByteArrayView utf8_;
-};
 
 class StoredValue {
 public:
@@ -53,23 +22,19 @@ public:
     bool isNull() const { return type_ == Type::Null; }
     // Null or an empty text.
     bool isEmpty() const;
-    // False for a lent text whose reader has moved on: its text is gone.
-    bool good() const { return type_ != Type::Utf8 || owned_ || loan_.good(); }
 
     void setNull() { type_ = Type::Null; }
     void setInteger(qint64 n) { type_ = Type::Integer, integer_ = n; }
     void setText(QString s) { type_ = Type::Text, text_ = std::move(s); }
-    void lend(const RowText& text) { type_ = Type::Utf8, loan_ = text, owned_ = false; }
+    // A text as valid UTF-8.
+    void setUtf8(QByteArray utf8) { type_ = Type::Utf8, utf8_ = std::move(utf8); }
     // A value in the stored form (ColumnValue::stored): Null, a whole number
     // or a text.
     void set(const QVariant& v);
-    // Holds a lent text itself, past the row it was lent from.
-    void keep();
 
     qint64 integer() const { return integer_; }
     const QString& text() const { return text_; }
-    // The text of Utf8: lent (while the row is read) or kept.
-    QByteArrayView utf8() const { return owned_ ? QByteArrayView(kept_) : loan_.utf8(); }
+    const QByteArray& utf8() const { return utf8_; }
 
     // As a QVariant would give it.
     QString toString() const;
@@ -78,9 +43,7 @@ public:
 
 private:
     Type type_ = Type::Null;
-    bool owned_ = false;  // Utf8: kept_ holds the text, not the loan
     qint64 integer_ = 0;
     QString text_;
-    RowText loan_;
-    QByteArray kept_;
+    QByteArray utf8_;
 };

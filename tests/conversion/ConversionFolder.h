@@ -4,8 +4,8 @@
 // run over them, and what the tests read back.
 
 #include "conversion/DataConversion.h"
+#include "linkfile/LinkFile.h"
 #include "platform/Database.h"
-#include "platform/LinkFile.h"
 #include "support/OldDataFile.h"
 #include "support/TestFolder.h"
 

@@ -8,6 +8,7 @@
 #include "conversion/QuotationConflicts.h"
 #include "conversion/TableCopy.h"
 #include "support/DamagedPages.h"
+#include "support/LinkCursorProbe.h"
 
 class TestTableCopies : public QObject {
     Q_OBJECT
@@ -625,7 +626,7 @@ void TestTableCopies::orderedReadGivesWhatTheWholeReadGives()
             // Read from SQLite's rows as they come, or not.
             bool streamed = false;
             link.forEachRow(QStringLiteral("見積書"), lineOrder, [&](LinkCursor& row) {
-                streamed = !row.held();
+                streamed = !LinkCursorProbe::held(row);
                 return false;
             });
             QCOMPARE(!streamed, bool(whole));
@@ -645,9 +646,9 @@ void TestTableCopies::orderedReadGivesWhatTheWholeReadGives()
 
 void TestTableCopies::manyLinesKeepTheirOrder()
 {
-    // 100 lines of one quotation, written many at a time: the 45th and 90th
-    // with a 数量 the current column refuses (written without it), the 50th
-    // and 100th repeating the place of the line before (a line of their own).
+    // 100 lines of one quotation: the 45th and 90th with a 数量 the current
+    // column refuses (written without it), the 50th and 100th repeating the
+    // place of the line before (a line of their own).
     Folder f;
     QVERIFY(f.opened);
     QVERIFY(f.makeOld({QStringLiteral("insert into 見積書ヘッダ (伝票番号, 顧客名, 日付) values (1, 'A社', '2004-03-09')"),

@@ -28,7 +28,7 @@
 
 #include "support/JetWriter.h"
 
-#include "platform/LinkFile.h"
+#include "linkfile/LinkFile.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,7 @@
 // rows() gives it: a row with a value that does not fit its column's kind
 // ends the read (BadValue) before it reaches `row`.
 
-#include "platform/LinkFile.h"
+#include "linkfile/LinkFile.h"
 
 #include <functional>
 #include <utility>

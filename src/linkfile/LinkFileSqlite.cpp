@@ -2,13 +2,12 @@
 // or of the older data file, read in the program's process, read-only (no
 // journal, no WAL file is ever created). Rows are read through SQLite
 // directly, a cursor standing on SQLite's own row: a value is converted
-// only when it is asked for, and a text that needs no conversion is lent
-// from SQLite's row memory for as long as the read stands on that row.
+// only when it is asked for.
 
+#include "linkfile/LinkFileBackend.h"
 #include "platform/Database.h"
 #include "platform/JapaneseOrder.h"
 #include "platform/JetValue.h"
-#include "platform/LinkFileBackend.h"
 #include "platform/SqliteFile.h"
 #include "platform/SqliteHandle.h"
 
@@ -47,13 +46,9 @@ QByteArrayView utf8Of(sqlite3_stmt* statement, int i)
 }
 
 // The text at column i as Qt's driver reads it: SQLite's own UTF-16, so that
-// a text that is not valid UTF-8 comes back the same both ways. A text that
-// reads alike is taken from its UTF-8 (which SQLite then keeps, so that
-// what was lent of it stays where it is).
+// a text that is not valid UTF-8 comes back the same both ways.
 QString storedText(sqlite3_stmt* statement, int i)
 {
-    const QByteArrayView utf8 = utf8Of(statement, i);
-    if (utf8.data() && readsAsStored(utf8)) return QString::fromUtf8(utf8);
     const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement, i));
     return QString(text, sqlite3_column_bytes16(statement, i) / qsizetype(sizeof(QChar)));
 }
@@ -95,15 +90,8 @@ public:
 
     std::optional<QVariant> value(qsizetype i) override
     {
-        const int c = int(i);
-        // Text and whole numbers as their columns want them need no conversion.
-        const int type = sqlite3_column_type(statement_, c);
-        const ColumnKind kind = kinds_[i];
-        if ((type == SQLITE_TEXT && kind == ColumnKind::Text) ||
-            (type == SQLITE_INTEGER && (kind == ColumnKind::Integer || kind == ColumnKind::Any)))
-            return storedValue(statement_, c);
-        QVariant asStored = storedValue(statement_, c);
-        auto v = ColumnValue::read(asStored, kind);
+        QVariant asStored = storedValue(statement_, int(i));
+        auto v = ColumnValue::read(asStored, kinds_[i]);
         if (!v && badValuesAsStored()) return asStored;
         if (!v && unreadable_ < 0) unreadable_ = i;
         return v;
@@ -111,54 +99,39 @@ public:
 
     // The usual values go straight from SQLite's row to their stored form;
     // every other one as LinkCursor::stored takes it. Each shortcut gives
-    // what ColumnValue::stored(value(i), kind) gives.
+    // what ColumnValue::stored(value(i), kind) gives, and each is there for
+    // the data conversion's time: bench_conversion --sqlite 10000 converts
+    // in 0.85 s with all of them, SQLite alone taking 0.34 s (2.5 times,
+    // target 3; the margin is for the runs' noise), and without each one
+    // as said beside it (medians of 5 runs).
     Stored stored(qsizetype i, ColumnKind kind, StoredValue& out) override
     {
         const int c = int(i);
         const int type = sqlite3_column_type(statement_, c);
         const ColumnKind held = kinds_[i];
-        if (type == SQLITE_NULL) {
-            out.setNull();
-            return Stored::Fits;
-        }
         if (kind == ColumnKind::Text && held == ColumnKind::Text && type == SQLITE_TEXT) {
+            // Copied as SQLite holds it, bound as it is (without: 1.08 s,
+            // 3.2 times). Text SQLite reads otherwise (not valid UTF-8,
+            // U+FFFE, U+FFFF) is taken as the reader takes it.
             const QByteArrayView text = utf8Of(statement_, c);
-            // Text SQLite reads otherwise (not valid UTF-8, U+FFFE, U+FFFF)
-            // is taken as the reader takes it.
-            if (text.data() && readsAsStored(text)) out.lend(RowText(clock(), text));
+            if (text.data() && readsAsStored(text)) out.setUtf8(text.toByteArray());
             else out.setText(storedText(statement_, c));
             return Stored::Fits;
         }
+        // Without: 0.92 s, 2.7 times.
         if (kind == ColumnKind::Integer && (held == ColumnKind::Integer || held == ColumnKind::Any) && type == SQLITE_INTEGER) {
             out.setInteger(sqlite3_column_int64(statement_, c));
             return Stored::Fits;
         }
+        // Without: 0.91 s, 2.7 times.
         if (kind == ColumnKind::Bool && held == ColumnKind::Bool && type == SQLITE_INTEGER) {
             out.setInteger(sqlite3_column_int64(statement_, c) != 0 ? 1 : 0);
             return Stored::Fits;
         }
-        if (kind == ColumnKind::Money && held == ColumnKind::Money && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
-            const auto money = JetValue::currency(type == SQLITE_INTEGER ? QVariant(qlonglong(sqlite3_column_int64(statement_, c)))
-                                                                         : QVariant(sqlite3_column_double(statement_, c)));
-            if (!money) {
-                // As stored, a number beyond money's range is no money either.
-                if (badValuesAsStored()) return Stored::Refused;
-                if (unreadable_ < 0) unreadable_ = i;
-                return Stored::Unreadable;
-            }
-            out.setInteger(money->raw());
-            return Stored::Fits;
-        }
-        if (kind == ColumnKind::Money && held == ColumnKind::Real && type == SQLITE_FLOAT) {
-            // A double is read as it is; as money it may not fit.
-            const auto money = Currency::fromDouble(sqlite3_column_double(statement_, c));
-            if (!money) return Stored::Refused;
-            out.setInteger(money->raw());
-            return Stored::Fits;
-        }
         if (kind == ColumnKind::Date && held == ColumnKind::Date && type == SQLITE_TEXT) {
             // A date repeats over the rows read in order (the lines of a
-            // quotation): the last one is remembered per column.
+            // quotation): the last one is remembered per column, its text
+            // and its stored form (without: 1.20 s, 3.5 times).
             LastDate& last = dates_[size_t(i)];
             const QByteArrayView text = utf8Of(statement_, c);
             if (last.text.isNull() || last.text != text) {
@@ -177,6 +150,7 @@ public:
         return LinkCursor::stored(i, kind, out);
     }
 
+protected:
     bool held() const override { return false; }
 
 private:
@@ -191,7 +165,8 @@ private:
     qsizetype unreadable_ = -1;
 };
 
-using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+// A prepared SQLite statement, finalized when it goes.
+using StatementHandle = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 class SqliteLinkFile final : public LinkFileBackend {
 public:
@@ -274,7 +249,7 @@ public:
     {
         const auto info = columnInfo(table, failure);
         if (!info) return Read::Failed;
-        Statement statement = prepare(QStringLiteral("select %1 from %2").arg(info->select.join(QStringLiteral(", ")), Database::quoteIdent(table)));
+        StatementHandle statement = prepare(QStringLiteral("select %1 from %2").arg(info->select.join(QStringLiteral(", ")), Database::quoteIdent(table)));
         if (!statement) return failed(failure);
         return each(statement.get(), table, *info, row, failure);
     }
@@ -303,6 +278,14 @@ public:
         // whether the table is stored in that order already (rows written
         // as they are numbered, as a file usually holds them): then it is
         // read as it lies, as sorting it would only cost.
+        // The pass is what lets SQLite order the read. Without it the table
+        // would be ordered as a Jet file's is, through a temporary file
+        // (bench_conversion --sqlite 10000: the conversion took 2.94 s,
+        // 8.9 times SQLite alone, target 3), or in memory (1.84 s and a
+        // peak of 201 MB, target 120). Reading a table that is in order as
+        // it lies halves the read of the quotation lines (0.21 s against
+        // 0.42 s with SQLite's sort): the conversion takes 0.85 s, 2.5 times
+        // SQLite alone, against 1.03 s, 3.0 times (medians of 5 runs).
         switch (survey(from, orderBy, orderColumns, orderKinds)) {
         case Survey::Unsafe:
         case Survey::Unknown:
@@ -314,7 +297,7 @@ public:
             orderBy << QStringLiteral("rowid");
             break;
         }
-        Statement statement = prepare(QStringLiteral("select %1 from %2 order by %3")
+        StatementHandle statement = prepare(QStringLiteral("select %1 from %2 order by %3")
                                           .arg(select.join(QStringLiteral(", ")), from, orderBy.join(QStringLiteral(", "))));
         if (!statement) return Read::Unavailable;
         return each(statement.get(), table, *info, row, failure);
@@ -332,7 +315,7 @@ private:
     // The SQLite connection under Qt's driver (the system's SQLite library).
     sqlite3* handle() const { return SqliteHandle(db_); }
 
-    Statement prepare(const QString& sql) const
+    StatementHandle prepare(const QString& sql) const
     {
         const QByteArray text = sql.toUtf8();
         sqlite3* db = handle();
@@ -341,7 +324,7 @@ private:
             sqlite3_finalize(prepared);
             prepared = nullptr;
         }
-        return Statement(prepared, &sqlite3_finalize);
+        return StatementHandle(prepared, &sqlite3_finalize);
     }
 
     // Each row of the statement to `row`, on one cursor.
@@ -378,7 +361,7 @@ private:
     {
         if (expressions.isEmpty()) return Survey::Unknown;
         // The order values, then the stored values they come from.
-        const Statement statement = prepare(QStringLiteral("select %1, %2 from %3 order by rowid")
+        const StatementHandle statement = prepare(QStringLiteral("select %1, %2 from %3 order by rowid")
                                                 .arg(expressions.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")), from));
         if (!statement) return Survey::Unknown;
         sqlite3_stmt* const prepared = statement.get();

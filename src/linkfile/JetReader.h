@@ -14,7 +14,7 @@
 //   records, or a table's rows another number than its definition records;
 // - a user table's definition or columns cannot be read (that table only).
 
-#include "platform/JetReaderProtocol.h"
+#include "linkfile/JetReaderProtocol.h"
 
 #include <QHash>
 #include <QList>

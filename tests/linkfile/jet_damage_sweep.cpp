@@ -16,7 +16,7 @@
 // be 0; the program exits 1 otherwise. A hang or crash of the program itself
 // would end the sweep before its summary.
 
-#include "platform/LinkFile.h"
+#include "linkfile/LinkFile.h"
 #include "support/JetDamage.h"
 #include "support/JetWriter.h"
 #include "support/TestFolder.h"

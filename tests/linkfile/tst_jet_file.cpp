@@ -3,7 +3,7 @@
 // program, and the program's own link-file reader. Every table and value
 // written must come back from both, in Jet 3 and Jet 4.
 
-#include "platform/LinkFile.h"
+#include "linkfile/LinkFile.h"
 #include "support/JetWriter.h"
 #include "support/WholeRows.h"
 

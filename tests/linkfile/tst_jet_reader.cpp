@@ -2,7 +2,7 @@
 // code page of a Jet 3 file, a date out of Jet's range, and damage of every
 // kind it looks for, each a failure that names the file, never a short read.
 
-#include "platform/LinkFile.h"
+#include "linkfile/LinkFile.h"
 #include "support/JetDamage.h"
 #include "support/JetWriter.h"
 #include "support/TestFolder.h"

@@ -13,8 +13,8 @@
 //   aborts when refused), "crash" (aborts), "flood" (warns without end),
 //   "exit" (ends with code 7 before answering).
 
-#include "platform/JetReader.h"
-#include "platform/JetReaderProtocol.h"
+#include "linkfile/JetReader.h"
+#include "linkfile/JetReaderProtocol.h"
 
 #include <QElapsedTimer>
 #include <cerrno>

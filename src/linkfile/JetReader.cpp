@@ -10,7 +10,7 @@
 // number of ten-thousandths), dates keep their milliseconds, and the C
 // library's locale plays no part.
 
-#include "platform/JetReader.h"
+#include "linkfile/JetReader.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -15,9 +15,9 @@
 // the table in memory, as it does when the temporary file cannot be made or
 // written (no room).
 
+#include "linkfile/JetReaderProtocol.h"
+#include "linkfile/LinkFileBackend.h"
 #include "platform/JapaneseOrder.h"
-#include "platform/JetReaderProtocol.h"
-#include "platform/LinkFileBackend.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -153,13 +153,11 @@ private:
             rank = 1, money_[i] = true;
             bound = sqlite3_bind_int64(insert_, at + 1, v.value<Currency>().raw());
         } else if (type == QMetaType::QDateTime) {
-            // QDateTime orders by its instant (the last one found is kept:
-            // finding it costs a time-zone look-up, and rows repeat dates).
+            // QDateTime orders by its instant.
             const QDateTime dt = v.toDateTime();
             if (!dt.isValid()) return outOfOrder_ = true, false;
-            if (dt != lastDate_) lastDate_ = dt, lastInstant_ = dt.toMSecsSinceEpoch();
             rank = 2;
-            bound = sqlite3_bind_int64(insert_, at + 1, lastInstant_);
+            bound = sqlite3_bind_int64(insert_, at + 1, dt.toMSecsSinceEpoch());
         } else if (type == QMetaType::QString) {
             // Japanese order through the same collation; UTF-8 keeps valid text as it is.
             const QString s = v.toString();
@@ -192,8 +190,6 @@ private:
     sqlite3_stmt* insert_ = nullptr;
     QByteArray select_;
     QByteArray row_;
-    QDateTime lastDate_;
-    qint64 lastInstant_ = 0;
     bool outOfOrder_ = false;
     QString error_;
 };

@@ -1,9 +1,9 @@
-#include "platform/LinkFile.h"
+#include "linkfile/LinkFile.h"
 
+#include "linkfile/LinkFileBackend.h"
 #include "platform/Database.h"
 #include "platform/JapaneseOrder.h"
 #include "platform/JetValue.h"
-#include "platform/LinkFileBackend.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -139,7 +139,7 @@ int CompareLinkValues(const QVariant& a, const QVariant& b)
 }
 
 // ---------------------------------------------------------------------------
-// LinkRow, LinkTable, LinkCursor
+// LinkTable
 
 namespace {
 
@@ -150,66 +150,9 @@ bool sameName(const QString& a, const QString& b)
 
 }  // namespace
 
-qsizetype LinkRow::Header::indexOf(const QString& name) const
-{
-    auto it = byName.constFind(name);
-    if (it == byName.constEnd()) it = byName.constFind(name.toCaseFolded());
-    return it == byName.constEnd() ? -1 : *it;
-}
-
-bool LinkRow::has(const QString& column) const
-{
-    return header_ && header_->indexOf(column) >= 0;
-}
-
-QVariant LinkRow::value(const QString& column) const
-{
-    return header_ ? value(header_->indexOf(column)) : QVariant();
-}
-
-const QStringList& LinkRow::columns() const
-{
-    static const QStringList none;
-    return header_ ? header_->columns : none;
-}
-
 bool LinkTable::hasColumn(const QString& column) const
 {
     return std::any_of(columns.cbegin(), columns.cend(), [&](const QString& c) { return sameName(c, column); });
-}
-
-LinkCursor::LinkCursor(const QStringList& columns)
-{
-    auto h = std::make_shared<LinkRow::Header>();
-    h->columns = columns;
-    for (qsizetype i = columns.size() - 1; i >= 0; --i) {  // the first of equal names wins
-        h->byName.insert(columns[i], i);
-        h->byName.insert(columns[i].toCaseFolded(), i);
-    }
-    header_ = std::move(h);
-}
-
-std::optional<LinkRow> LinkCursor::row()
-{
-    LinkRow out;
-    out.header_ = header_;
-    out.values_.reserve(header_->columns.size());
-    for (qsizetype i = 0; i < header_->columns.size(); ++i) {
-        auto v = value(i);
-        if (!v) return std::nullopt;
-        out.values_.append(std::move(*v));
-    }
-    return out;
-}
-
-LinkCursor::Stored LinkCursor::stored(qsizetype i, ColumnKind kind, StoredValue& out)
-{
-    const auto v = value(i);
-    if (!v) return Stored::Unreadable;
-    const auto s = ColumnValue::stored(*v, kind);
-    if (!s) return Stored::Refused;
-    out.set(*s);
-    return Stored::Fits;
 }
 
 // ---------------------------------------------------------------------------
@@ -364,7 +307,6 @@ std::optional<LinkTable> LinkFile::rows(const QString& table, const QStringList&
             return true;
         },
         failure);
-    clock_.tick();
     if (read != LinkFileBackend::Read::Done) {
         fail(failure.error, failure.failure);
         return std::nullopt;
@@ -398,11 +340,7 @@ bool LinkFile::forEachRow(const QString& table, const QStringList& orderBy, cons
         name = found->table;
         places = found->places;
     }
-    // Every row handed over moves the clock, so that what a cursor lent of
-    // the row before is known to be gone.
     const auto handOver = [&](LinkCursor& cursor) {
-        clock_.tick();
-        cursor.clock_ = &clock_;
         cursor.badValuesAsStored_ = badValues_ == BadValues::AsStored;
         return row(cursor);
     };
@@ -411,23 +349,18 @@ bool LinkFile::forEachRow(const QString& table, const QStringList& orderBy, cons
     if (!places.isEmpty()) read = backend_->readOrdered(name, places, order, handOver, failure);
     if (read == Read::Unavailable && !places.isEmpty() && order == Order::Required) {
         qCDebug(lcLinkFile).noquote() << path_ << ":" << table << "read whole to be ordered";
-        clock_.tick();
         const auto all = rows(name, orderBy);
         if (!all) return false;
         if (all->rows.isEmpty()) return true;
         HeldCursor cursor(all->rows.first());
         for (const LinkRow& r : all->rows) {
             cursor.standOn(r);
-            if (!handOver(cursor)) {
-                clock_.tick();
-                return false;
-            }
+            if (!handOver(cursor)) return false;
         }
         read = Read::Done;
     } else if (read == Read::Unavailable) {
         read = backend_->readEach(name, handOver, failure);
     }
-    clock_.tick();
     switch (read) {
     case Read::Done:
         return true;

@@ -1,8 +1,8 @@
 #pragma once
 // The readers behind LinkFile, one per file format. Only LinkFile uses them.
 
+#include "linkfile/LinkFile.h"
 #include "platform/Failure.h"
-#include "platform/LinkFile.h"
 
 #include <functional>
 
@@ -56,6 +56,8 @@ public:
 
     std::optional<QVariant> value(qsizetype i) override { return current_.value(i); }
     std::optional<LinkRow> row() override { return current_; }
+
+protected:
     bool held() const override { return true; }
 
 private:

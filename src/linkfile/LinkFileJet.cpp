@@ -10,8 +10,8 @@
 // it abort), any exit before its answer, or a flood of libmdb warnings ends
 // the read as a damaged file; after that the file gives no more reads.
 
-#include "platform/JetReaderProtocol.h"
-#include "platform/LinkFileBackend.h"
+#include "linkfile/JetReaderProtocol.h"
+#include "linkfile/LinkFileBackend.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -412,16 +412,7 @@ std::optional<QVariant> readLinkValue(QDataStream& in)
         qint64 day = 0;
         qint32 ms = 0;
         in >> day >> ms;
-        // Rows read in order often repeat a date (the lines of one
-        // quotation), and making a local date and time costs a time-zone
-        // look-up: the last one made is kept.
-        thread_local std::pair<qint64, qint32> lastRead{0, -1};
-        thread_local QDateTime lastMade;
-        if (lastRead != std::pair{day, ms}) {
-            lastMade = QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms));
-            lastRead = {day, ms};
-        }
-        return QVariant(lastMade);
+        return QVariant(QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms)));
     }
     case jetproto::Tag::Text: {
         QString s;

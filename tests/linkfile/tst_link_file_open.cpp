@@ -3,7 +3,7 @@
 // reader process (made to misbehave through VELT_JET_READER_FAULT).
 
 #include "LinkFiles.h"
-#include "platform/LinkFile.h"
+#include "linkfile/LinkFile.h"
 #include "platform/SqliteFile.h"
 #include "support/SqliteDamage.h"
 #include "support/TestFolder.h"

@@ -52,12 +52,11 @@
 // A Jet file is read while events other than user input run (the windows
 // repaint; their own busy guards keep clicks out).
 
+#include "linkfile/LinkCursor.h"
 #include "platform/ColumnValue.h"
 #include "platform/Currency.h"
 #include "platform/Failure.h"
-#include "platform/StoredValue.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,30 +67,6 @@
 
 class LinkFileBackend;
 
-// A row of a link table: its values by column name.
-class LinkRow {
-public:
-    // True when the table has the column (a Null value still counts).
-    bool has(const QString& column) const;
-    // The value of the column; a null QVariant for Null and for a column the
-    // table lacks (has() tells them apart).
-    QVariant value(const QString& column) const;
-    QVariant value(qsizetype index) const { return index >= 0 && index < values_.size() ? values_[index] : QVariant(); }
-    const QVariantList& values() const { return values_; }
-    const QStringList& columns() const;
-
-private:
-    friend class LinkCursor;
-    friend class HeldCursor;
-    struct Header {
-        QStringList columns;
-        QHash<QString, qsizetype> byName;  // exact and case-folded names
-        qsizetype indexOf(const QString& name) const;
-    };
-    std::shared_ptr<const Header> header_;
-    QVariantList values_;
-};
-
 // The rows of one table, and its columns in the file's order.
 struct LinkTable {
     QString name;          // as the file spells it
@@ -99,59 +74,6 @@ struct LinkTable {
     QList<LinkRow> rows;
 
     bool hasColumn(const QString& column) const;
-};
-
-// The row a read of LinkFile::forEachRow stands on, read column by column
-// as they are asked for. It is good only while `row` runs: the read moves on
-// when `row` returns, and what it lent of the row (StoredValue::lend) with
-// it.
-class LinkCursor {
-public:
-    virtual ~LinkCursor() = default;
-    LinkCursor(const LinkCursor&) = delete;
-    LinkCursor& operator=(const LinkCursor&) = delete;
-
-    // The table's columns in the file's order.
-    const QStringList& columns() const { return header_->columns; }
-
-    // The value of column i as rows() gives it. Nothing when it does not fit
-    // its column's kind: the read then fails with BadValue naming it, once
-    // `row` returns (unless such values are read as stored: setBadValues).
-    virtual std::optional<QVariant> value(qsizetype i) = 0;
-    // The whole row, every value as value() gives it; nothing (the read
-    // fails as above) when one does not fit.
-    virtual std::optional<LinkRow> row();
-
-    enum class Stored {
-        Fits,
-        Refused,     // the value does not fit `kind`: out is left as it was
-        Unreadable,  // value(i) gives nothing: the read fails as above
-    };
-    // The value of column i in the form a column of `kind` stores it,
-    // ColumnValue::stored(value(i), kind), into `out`: a text may be lent
-    // from the row.
-    virtual Stored stored(qsizetype i, ColumnKind kind, StoredValue& out);
-
-    // True when the row is held in memory, its values read already (a table
-    // read whole, or through a temporary file); false when the values are
-    // read from the file's own row as they are asked for.
-    virtual bool held() const = 0;
-
-protected:
-    explicit LinkCursor(const QStringList& columns);
-    explicit LinkCursor(std::shared_ptr<const LinkRow::Header> header) : header_(std::move(header)) {}
-    // The clock of the row the read stands on, for what a cursor lends.
-    const RowClock& clock() const { return *clock_; }
-    std::shared_ptr<const LinkRow::Header> header_;
-
-    // A value that does not fit its column's kind is given as the file
-    // stores it (LinkFile::BadValues::AsStored), not as a failure.
-    bool badValuesAsStored() const { return badValuesAsStored_; }
-
-private:
-    friend class LinkFile;
-    const RowClock* clock_ = nullptr;
-    bool badValuesAsStored_ = false;
 };
 
 class LinkFile {
@@ -282,5 +204,4 @@ private:
     Failure failure_;
     ReaderLimits limits_;
     BadValues badValues_ = BadValues::Fail;
-    RowClock clock_;  // ticks with every row handed over, and at the end of each read
 };

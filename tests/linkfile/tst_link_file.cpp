@@ -2,9 +2,10 @@
 // rows by name, in order, one at a time, and the values that do not fit.
 
 #include "LinkFiles.h"
+#include "linkfile/LinkFile.h"
 #include "platform/ColumnValue.h"
-#include "platform/LinkFile.h"
 #include "platform/StoredValue.h"
+#include "support/LinkCursorProbe.h"
 #include "support/WholeRows.h"
 
 #include <QtTest>
@@ -41,7 +42,7 @@ private slots:
 
     void storedFormsComeStraightFromTheRow_data();
     void storedFormsComeStraightFromTheRow();
-    void lentTextLastsAsLongAsItsRow();
+    void storedTextOutlivesItsRow();
 
 private:
     LinkFolder folder_;
@@ -108,7 +109,7 @@ void TestLinkFile::valuesComeBackTyped()
     QVariant storedThenTaken;
     bool held = true;
     QVERIFY(link.forEachRow(QStringLiteral("値"), {QStringLiteral("k")}, [&](LinkCursor& r) {
-        held = r.held();
+        held = LinkCursorProbe::held(r);
         storedThenTaken = r.value(0).value_or(QVariant(-99));
         return true;
     }));
@@ -491,31 +492,24 @@ void TestLinkFile::storedFormsComeStraightFromTheRow()
     QCOMPARE(fromRow, fromValue);
 }
 
-void TestLinkFile::lentTextLastsAsLongAsItsRow()
+void TestLinkFile::storedTextOutlivesItsRow()
 {
     LinkFile link;
     QVERIFY2(folder_.openNew(link, {QStringLiteral("create table t (k LONG, s TEXT)"),
                                     QStringLiteral("insert into t values (1, '東京都'), (2, '大阪府')")}),
              qPrintable(link.errorText()));
-    StoredValue lent, kept;
-    QList<bool> goodOnItsRow, goodOnTheNext;
+    StoredValue taken, first;
+    QStringList onItsRow;
     QVERIFY(link.forEachRow(QStringLiteral("t"), {QStringLiteral("k")}, [&](LinkCursor& row) {
-        if (lent.type() == StoredValue::Type::Utf8) goodOnTheNext << lent.good();
-        row.stored(1, ColumnKind::Text, lent);
-        if (kept.isNull()) {
-            kept = lent;
-            kept.keep();
-        }
-        goodOnItsRow << (lent.type() == StoredValue::Type::Utf8 && lent.good());
+        row.stored(1, ColumnKind::Text, taken);
+        if (first.isNull()) first = taken;
+        onItsRow << taken.toString();
         return true;
     }));
-    // Lent, not copied, and good while its row is read; gone after.
-    QCOMPARE(goodOnItsRow, (QList<bool>{true, true}));
-    QCOMPARE(goodOnTheNext, QList<bool>{false});
-    QVERIFY(!lent.good());
-    // Kept, it outlives its row.
-    QVERIFY(kept.good());
-    QCOMPARE(kept.toString(), QStringLiteral("東京都"));
+    QCOMPARE(onItsRow, (QStringList{"東京都", "大阪府"}));
+    // A copy: good after the read moved on, and after it ended.
+    QCOMPARE(taken.toString(), QStringLiteral("大阪府"));
+    QCOMPARE(first.toString(), QStringLiteral("東京都"));
 }
 
 QTEST_MAIN(TestLinkFile)

@@ -1,0 +1,2 @@
+#pragma once
+// A header linkfile keeps to itself.
