@@ -10,7 +10,8 @@
 //   names (932, Shift-JIS, when it names none), Jet 4 text is Unicode.
 //   A damaged Jet file is a failure, never a shorter table: a file cut
 //   short, a catalog or table with fewer or more rows than its definition
-//   records, a definition that cannot be read, anything libmdb warns about,
+//   records, a definition that cannot be read or that gives a fixed-length
+//   column (a long, a date, ...) another length, anything libmdb warns about,
 //   and a reader that stops making progress, crashes or runs out of memory.
 // - "SQLite format 3" at byte 0: an SQLite file of the same tables and
 //   columns, opened read-only (no journal, no WAL file is ever created).
